@@ -92,7 +92,8 @@ bool IsReadOnlyFolder(const fs::path& folder) {
 
 TProgramPaths ResolveProgramPaths(const TProgramPaths& program, const fs::path& fallbackFolder,
                                   const std::function<bool(const fs::path&)>& readOnly) {
-  if (fallbackFolder.empty() || !readOnly(program.ProgramFolder)) return program;
+  const bool installed = !InstalledShareFolder(program.ProgramFolder).empty();
+  if (fallbackFolder.empty() || (!installed && !readOnly(program.ProgramFolder))) return program;
   std::error_code ec;
   fs::create_directories(fallbackFolder, ec);
   if (ec) return program;  // nowhere better: reads still work, writes report their error

@@ -61,7 +61,8 @@ void ApplyOptions(TSettings& settings, bool startWithNew, int languagePosition, 
 bool IsReadOnlyFolder(const std::filesystem::path& folder);
 
 // The paths the whole program uses. Normally the program's own folder; when that is
-// read-only, `fallbackFolder` (the user's application-data folder, created here) takes
+// read-only or the "bin" folder of an installation (even root must not keep its options
+// in /usr/bin), `fallbackFolder` (the user's application-data folder, created here) takes
 // its place for the settings file and the "Data" folder, so an installed program still
 // keeps its options and projects. The program name stays.
 TProgramPaths ResolveProgramPaths(const TProgramPaths& program, const std::filesystem::path& fallbackFolder,

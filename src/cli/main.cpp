@@ -978,25 +978,12 @@ int Run(const std::vector<std::string>& argv) {
 
 // ---------------------------------------------------------------- language
 
-// German for a German locale, for "C" and "POSIX" and when none is set: the program's
-// own language. English for any other.
-bool LocaleWantsEnglish() {
-  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(variable);
-    if (!value || !*value) continue;
-    const std::string_view locale(value);
-    const std::string_view language = locale.substr(0, locale.find_first_of("_.@"));
-    return language != "de" && language != "C" && language != "POSIX";
-  }
-  return false;
-}
-
-// English from the language file beside the program; without it the texts stay German
-// and a note says why.
+// English from the language file beside the program or in the installation's share
+// folder; without it the texts stay German and a note says why.
 void UseEnglish() {
   TLangDispatcher& languages = TLangDispatcher::Instance();
   const std::filesystem::path folder = RunningProgramPaths().ProgramFolder;
-  const std::filesystem::path file = TLangDispatcher::FindLanguageFile(folder, "quillon");
+  const std::filesystem::path file = TLangDispatcher::FindProgramLanguageFile(folder);
   std::string problem;
   if (file.empty()) {
     problem = Format(Msg(CliMsg::LanguageFileMissing), folder.c_str());
@@ -1007,14 +994,13 @@ void UseEnglish() {
       problem = e.what();
     }
   }
-  const std::vector<std::string>& names = languages.LanguageNames();
-  const auto english = std::find(names.begin(), names.end(), "English");
-  if (problem.empty() && english == names.end()) problem = Format(Msg(CliMsg::NoEnglishInFile), file.c_str());
+  const int english = LanguageIndex(languages, "English");
+  if (problem.empty() && english == 0) problem = Format(Msg(CliMsg::NoEnglishInFile), file.c_str());
   if (!problem.empty()) {
     std::fprintf(stderr, "%s\n", Format(Msg(CliMsg::NoEnglish), problem.c_str()).c_str());
     return;
   }
-  languages.SetActiveIndex(static_cast<int>(english - names.begin()) + 1);
+  languages.SetActiveIndex(english);
 }
 
 // Takes "--lang de|en" out of the arguments (up to a "--") and switches to that language,

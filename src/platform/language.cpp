@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/ini_file.h"
+#include "platform/paths.h"
 
 namespace quillon {
 
@@ -121,6 +124,15 @@ std::filesystem::path TLangDispatcher::FindLanguageFile(const std::filesystem::p
   return {};
 }
 
+std::filesystem::path TLangDispatcher::FindProgramLanguageFile(const std::filesystem::path& programFolder) {
+  std::filesystem::path file = FindLanguageFile(programFolder, "quillon");
+  if (file.empty()) {
+    if (const std::filesystem::path share = InstalledShareFolder(programFolder); !share.empty())
+      file = FindLanguageFile(share, "quillon");
+  }
+  return file;
+}
+
 void TLangDispatcher::LoadFile(const std::filesystem::path& file) {
   names_ = {"German"};
   texts_ = {{}};
@@ -189,5 +201,22 @@ void TLangDispatcher::Attach(TLanguageTable* table) {
 }
 
 void TLangDispatcher::Detach(TLanguageTable* table) { std::erase(tables_, table); }
+
+bool LocaleWantsEnglish() {
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) continue;
+    const std::string_view locale(value);
+    const std::string_view language = locale.substr(0, locale.find_first_of("_.@"));
+    return language != "de" && language != "C" && language != "POSIX";
+  }
+  return false;
+}
+
+int LanguageIndex(const TLangDispatcher& dispatcher, const std::string& name) {
+  const std::vector<std::string>& names = dispatcher.LanguageNames();
+  const auto it = std::find(names.begin(), names.end(), name);
+  return it == names.end() ? 0 : static_cast<int>(it - names.begin()) + 1;
+}
 
 }  // namespace quillon

@@ -60,8 +60,11 @@ class TLangDispatcher {
   // Loads languages and texts and tells every attached table; a file that cannot be read
   // leaves only German and throws StreamError naming the file.
   void LoadFile(const std::filesystem::path& file);
-  // The language file beside the program: "<name>.sib", else "<name>.sil"; empty if none.
+  // The language file in `folder`: "<name>.sib", else "<name>.sil"; empty if none.
   static std::filesystem::path FindLanguageFile(const std::filesystem::path& folder, const std::string& programName);
+  // The program's language file "quillon.sib"/".sil": beside the program, else in the
+  // installation's share folder; empty if neither has one.
+  static std::filesystem::path FindProgramLanguageFile(const std::filesystem::path& programFolder);
 
   int LanguageCount() const { return static_cast<int>(names_.size()); }
   const std::vector<std::string>& LanguageNames() const { return names_; }
@@ -131,5 +134,13 @@ const Table& ModuleMessages(const char* window) {
   static TLanguageMessages<Table> table(window);
   return table;
 }
+
+// German for a German locale, for "C" and "POSIX" and when none is set: the program's
+// own language. English for any other. The first of LC_ALL, LC_MESSAGES and LANG that is
+// set decides.
+bool LocaleWantsEnglish();
+
+// The 1-based index of the language called `name` in `dispatcher`, or 0.
+int LanguageIndex(const TLangDispatcher& dispatcher, const std::string& name);
 
 }  // namespace quillon

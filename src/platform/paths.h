@@ -19,4 +19,9 @@ struct TProgramPaths {
 // The folder and name of the running executable (/proc/self/exe).
 TProgramPaths RunningProgramPaths();
 
+// "<prefix>/share/quillon" when the program lies in "<prefix>/bin" of an installation that
+// has that folder (the language file and other shared files are there); empty for a
+// program run from its build tree or a folder of its own.
+std::filesystem::path InstalledShareFolder(const std::filesystem::path& programFolder);
+
 }  // namespace quillon

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -111,30 +112,48 @@ void SettingsTest::splashSettings() {
 // ---------------------------------------------------------------- language module
 
 void SettingsTest::languageModule_data() {
-  QTest::addColumn<bool>("languageFile");
-  QTest::addColumn<QString>("activeIdx");  // in the settings file; empty: none
+  QTest::addColumn<QString>("languageFile");  // "beside", "installed" (share/quillon) or empty
+  QTest::addColumn<QString>("activeIdx");     // in the settings file; empty: none
+  QTest::addColumn<QString>("locale");        // LC_ALL
   QTest::addColumn<int>("active");
   QTest::addColumn<int>("count");
 
-  QTest::newRow("no language file") << false << "2" << 1 << 1;
-  QTest::newRow("no index") << true << "" << 1 << 2;
-  QTest::newRow("second") << true << "2" << 2 << 2;
-  QTest::newRow("zero: the first") << true << "0" << 1 << 2;
-  QTest::newRow("negative: the first") << true << "-4" << 1 << 2;
-  QTest::newRow("too large: the last") << true << "9" << 2 << 2;
-  QTest::newRow("hexadecimal") << true << "0x2" << 2 << 2;
-  QTest::newRow("unparsable: the first") << true << "two" << 1 << 2;
+  QTest::newRow("no language file") << "" << "2" << "de_DE.UTF-8" << 1 << 1;
+  QTest::newRow("no file, English locale") << "" << "" << "en_GB.UTF-8" << 1 << 1;
+  QTest::newRow("no index, German locale") << "beside" << "" << "de_AT.UTF-8" << 1 << 2;
+  QTest::newRow("no index, C locale") << "beside" << "" << "C" << 1 << 2;
+  QTest::newRow("no index, English locale") << "beside" << "" << "en_US.UTF-8" << 2 << 2;
+  QTest::newRow("stored index beats the locale") << "beside" << "1" << "fr_FR.UTF-8" << 1 << 2;
+  QTest::newRow("installed") << "installed" << "" << "en_US.UTF-8" << 2 << 2;
+  QTest::newRow("second") << "beside" << "2" << "de_DE.UTF-8" << 2 << 2;
+  QTest::newRow("zero: the first") << "beside" << "0" << "de_DE.UTF-8" << 1 << 2;
+  QTest::newRow("negative: the first") << "beside" << "-4" << "de_DE.UTF-8" << 1 << 2;
+  QTest::newRow("too large: the last") << "beside" << "9" << "de_DE.UTF-8" << 2 << 2;
+  QTest::newRow("hexadecimal") << "beside" << "0x2" << "de_DE.UTF-8" << 2 << 2;
+  QTest::newRow("unparsable: the first") << "beside" << "two" << "de_DE.UTF-8" << 1 << 2;
 }
 
 void SettingsTest::languageModule() {
-  QFETCH(bool, languageFile);
+  QFETCH(QString, languageFile);
   QFETCH(QString, activeIdx);
+  QFETCH(QString, locale);
   QFETCH(int, active);
   QFETCH(int, count);
-  // The language file lies beside the program; the settings file may be elsewhere.
-  test::TempDir program;
-  TProgramPaths programPaths{program.Path(), "quillon"};
-  if (languageFile) fs::copy_file(test::TAppFixture::ShippedLanguageFile(), program / "quillon.sil");
+  const bool hadLocale = qEnvironmentVariableIsSet("LC_ALL");
+  const QByteArray oldLocale = qgetenv("LC_ALL");
+  const auto restoreLocale = qScopeGuard([&] { hadLocale ? qputenv("LC_ALL", oldLocale) : qunsetenv("LC_ALL"); });
+  qputenv("LC_ALL", locale.toUtf8());
+  // The language file lies beside the program, or in share/quillon of its installation;
+  // the settings file may be elsewhere.
+  test::TempDir prefix;
+  const fs::path bin = prefix / "bin";
+  fs::create_directories(bin);
+  TProgramPaths programPaths{bin, "quillon"};
+  if (languageFile == "beside") fs::copy_file(test::TAppFixture::ShippedLanguageFile(), bin / "quillon.sil");
+  if (languageFile == "installed") {
+    fs::create_directories(prefix / "share" / "quillon");
+    fs::copy_file(test::TAppFixture::ShippedLanguageFile(), prefix / "share" / "quillon" / "quillon.sil");
+  }
   if (!activeIdx.isEmpty()) app_->WriteSettings("[LANGUAGE]\nActiveIdx=" + activeIdx.toStdString() + "\n");
 
   TLangDispatcher& languages = TLangDispatcher::Instance();
@@ -142,12 +161,12 @@ void SettingsTest::languageModule() {
     TLanguageModule module(programPaths, app_->paths);
     QCOMPARE(languages.LanguageCount(), count);
     QCOMPARE(languages.ActiveIndex(), active);
-    QCOMPARE(module.LanguageFile().empty(), !languageFile);
+    QCOMPARE(module.LanguageFile().empty(), languageFile.isEmpty());
     languages.SetActiveIndex(count);
   }
   // At the end the active index is stored beside the other settings.
   QCOMPARE(app_->Setting("LANGUAGE", "ActiveIdx"), std::to_string(count));
-  QVERIFY(!fs::exists(program / "quillon.dat"));
+  QVERIFY(!fs::exists(bin / "quillon.dat"));
   QCOMPARE(app_->dialogs.shown.size(), size_t(0));
 }
 
@@ -168,6 +187,13 @@ void SettingsTest::readOnlyProgramFolder() {
   QVERIFY(fs::is_directory(appData));
   QCOMPARE(paths.SettingsFile(), appData / "quillon.dat");
   QCOMPARE(paths.DataFolder(), appData / "Data");
+
+  // An installed program keeps nothing in its "bin" folder, even where it may write there.
+  test::TempDir prefix;
+  fs::create_directories(prefix / "bin");
+  fs::create_directories(prefix / "share" / "quillon");
+  const TProgramPaths installed{prefix / "bin", "quillon"};
+  QCOMPARE(ResolveProgramPaths(installed, appData, [](const fs::path&) { return false; }).ProgramFolder, appData);
 
   // The whole program uses them: options and projects land in the application-data folder.
   app_->files.answers = {""};

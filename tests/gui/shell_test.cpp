@@ -12,7 +12,9 @@
 #include <QTimer>
 #include <memory>
 
+#include "app/command_line.h"
 #include "app/main_form.h"
+#include "app/program_icon.h"
 #include "app/qt_dialogs.h"
 #include "app/settings_form.h"
 #include "app/splash_form.h"
@@ -55,6 +57,7 @@ class ShellTest : public QObject {
   void messageBoxes_data();
   void messageBoxes();
   void languageFileCoversEveryText();
+  void programIcon();
 
  private:
   std::unique_ptr<test::TAppFixture> app_;
@@ -74,6 +77,11 @@ void ShellTest::commandLine_data() {
   QTest::newRow("-h") << QStringList{"-h"} << 0 << "Aufruf: quillon [PROJEKT.nip]\n" << "";
   QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << "" << "Unbekannte Option „--bogus“.";
   QTest::newRow("two files") << QStringList{"a.nip", "b.nip"} << 2 << "" << "angegeben waren 2 Dateien";
+  // An English locale gets English from the language file beside the program.
+  QTest::newRow("--help, English locale")
+      << QStringList{"--help", "LC_ALL=en_GB.UTF-8"} << 0 << "Usage: quillon [PROJECT.nip]\n" << "";
+  QTest::newRow("unknown option, English locale")
+      << QStringList{"--bogus", "LC_ALL=en_GB.UTF-8"} << 2 << "" << "Unknown option \"--bogus\".";
 }
 
 // The program itself, as a shell starts it; none of these opens a window.
@@ -84,7 +92,16 @@ void ShellTest::commandLine() {
   QFETCH(QString, err);
   const QString program = QCoreApplication::applicationDirPath() + "/../src/quillon";
   if (!QFileInfo::exists(program)) QSKIP("quillon is not built");
+  // "NAME=value" arguments are the environment's: German (C) unless a row says otherwise.
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("LC_ALL", "C");
+  for (const QString& a : QStringList(args))
+    if (a.contains('=')) {
+      environment.insert(a.section('=', 0, 0), a.section('=', 1));
+      args.removeAll(a);
+    }
   QProcess quillon;
+  quillon.setProcessEnvironment(environment);
   quillon.setWorkingDirectory(QString::fromStdString(app_->dir.Path().string()));
   quillon.start(program, args);
   QVERIFY(quillon.waitForFinished(30000));
@@ -308,6 +325,7 @@ void ShellTest::languageFileCoversEveryText() {
   TChListForm chLists(nullptr, lists);
   EntryFieldTexts();
   AttachCoreMessages();
+  StartText(StartMsg::Usage);
 
   QStringList missing, known;
   for (const TLanguageTable* table : languages.Tables())
@@ -333,6 +351,12 @@ void ShellTest::languageFileCoversEveryText() {
   for (const std::string& key : IniFile(test::TAppFixture::ShippedLanguageFile()).ReadSectionKeys("English"))
     if (!known.contains(QString::fromStdString(key).toLower())) unknown << QString::fromStdString(key);
   QVERIFY2(unknown.isEmpty(), qPrintable("not used: " + unknown.join(", ")));
+}
+
+// The icon of the windows comes built in when no icon theme has it.
+void ShellTest::programIcon() {
+  const QIcon icon = ProgramIcon();
+  for (int size : {16, 32, 48, 256}) QCOMPARE(icon.pixmap(size).size(), QSize(size, size));
 }
 
 QTEST_MAIN(ShellTest)
