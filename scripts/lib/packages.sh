@@ -3,8 +3,11 @@
 
 # To configure and build the programs (the tests' libraries are found at configure time).
 quillon_build_packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev nlohmann-json3-dev)
-# Also for every test: the peers and the desktop layer.
-quillon_test_packages=("${quillon_build_packages[@]}" libdvbpsi-dev tftpd-hpa qt6-base-dev libbenchmark-dev)
+# To make the Debian package and check what it installs (the package test does too).
+quillon_package_packages=(qt6-base-dev dpkg-dev desktop-file-utils appstream shared-mime-info man-db)
+# Also for every test: the peers, the desktop layer and the package's tools.
+quillon_test_packages=("${quillon_build_packages[@]}" libdvbpsi-dev tftpd-hpa libbenchmark-dev
+                       "${quillon_package_packages[@]}")
 
 # Installs whichever of the named packages is missing (as root; `apt-get update` runs
 # only then). Exits when something is missing and this is not root.

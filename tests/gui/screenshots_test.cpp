@@ -1,11 +1,13 @@
 // Not a check but the README's pictures: with QUILLON_SCREENSHOTS set to a folder, saves
 // each window of the desktop program there as PNG (scripts/screenshots runs it).
+#include <QAbstractItemView>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
 #include <QTimer>
 
 #include "app/main_form.h"
+#include "app/program_icon.h"
 #include "app/settings_form.h"
 #include "app/splash_form.h"
 #include "editor/ui/table_edit_frame.h"
@@ -60,6 +62,14 @@ void ScreenshotsTest::mainWindowPages() {
   TLangDispatcher::Instance().SetActiveIndex(2);
   form.TableFrame()->PageControl1()->setCurrentIndex(0);
   Save(&form, "main-general-english");
+  form.TableFrame()->PageControl1()->setCurrentIndex(1);
+  if (auto* streams = form.TableFrame()->findChild<QAbstractItemView*>("vtCableDescr")) {
+    streams->setFocus();
+    streams->setCurrentIndex(streams->model()->index(0, 0));
+  }
+  Save(&form, "main-editor-english");
+  // The application icon as the desktop shows it.
+  QVERIFY(ProgramIcon().pixmap(256).save(folder_ + "/icon.png"));
 }
 
 void ScreenshotsTest::optionsDialog() {
