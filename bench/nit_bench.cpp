@@ -6,7 +6,7 @@
 #include "bench_counters.h"
 #include "bench_network.h"
 #include "core/rpages.h"
-#include "editor/project_file.h"
+#include "store/project_file.h"
 #include "nit/capture_reader.h"
 #include "nit/nit_table.h"
 #include "platform/stream.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "editor/nit_editor.h"
-#include "editor/project_file.h"
+#include "store/project_file.h"
 #include "editor_checks.h"
 #include "fuzz_support.h"
 #include "platform/stream.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "editor/project_file.h"
+#include "store/project_file.h"
 #include "platform/language.h"
 #include "platform/message_table.h"
 #include "platform/text.h"

@@ -16,7 +16,7 @@
 #include "app/qt_dialogs.h"
 #include "app/settings.h"
 #include "app/splash_form.h"
-#include "editor/project_file.h"
+#include "store/project_file.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 #include "vocabulary/number_text.h"

@@ -1,6 +1,6 @@
 #include "app/version_info.h"
 
-#include "editor/project_file.h"
+#include "store/project_file.h"
 
 namespace quillon {
 

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "delivery/delivery_system.h"
 #include "editor/nit_editor.h"
 #include "platform/codepage.h"
 #include "platform/hex.h"
@@ -319,13 +320,16 @@ const char* ChoiceName(T value, const Choice<T> (&choices)[N]) {
 class Object {
  public:
   Object(const Json* j, std::string path, const std::vector<const char*>& keys, JsonMsg kind)
+      : Object(j, std::move(path), keys, std::string(Msg(kind))) {}
+  // `kind` says what the object is, for an unknown key ("eines Kabel-Transportstroms").
+  Object(const Json* j, std::string path, const std::vector<const char*>& keys, const std::string& kind)
       : j_(j), path_(std::move(path)) {
     if (!j_) return;
     if (!j_->is_object()) Fail(path_, Msg(JsonMsg::ExpectedObject));
     for (const auto& [key, value] : j_->items()) {
       bool known = false;
       for (const char* k : keys) known = known || key == k;
-      if (!known) Fail(Member(path_, key), Format(Msg(JsonMsg::UnknownKey), Msg(kind)));
+      if (!known) Fail(Member(path_, key), Format(Msg(JsonMsg::UnknownKey), kind.c_str()));
     }
   }
 
@@ -392,35 +396,6 @@ const Choice<TLcnVariant> kVariants[] = {{"EACEM", TLcnVariant::EACEM},
                                          {"NorDigV1", TLcnVariant::NorDigV1},
                                          {"NorDigV2", TLcnVariant::NorDigV2}};
 
-// The one-byte codes of a stream with the range its grid cell accepts, in key order.
-template <class R>
-struct CodeField {
-  const char* key;
-  int max;
-  uint8_t (R::*get)() const;
-  void (R::*set)(uint8_t);
-};
-using TCable = TCableDescrData;
-using TTerrest = TTerrestrialDescrData;
-const CodeField<TCable> kCableCodes[] = {
-    {"fecOuter", 2, &TCable::FECOut, &TCable::SetFECOut},
-    {"modulation", 5, &TCable::Modu, &TCable::SetModu},
-    {"fecInner", 15, &TCable::FECIn, &TCable::SetFECIn},
-};
-const CodeField<TTerrest> kTerrestrialCodes[] = {
-    {"bandwidth", 3, &TTerrest::BandWidth, &TTerrest::SetBandWidth},
-    {"priority", 1, &TTerrest::Priority, &TTerrest::SetPriority},
-    {"timeSlicing", 255, &TTerrest::TimeSliceIndicator, &TTerrest::SetTimeSliceIndicator},
-    {"mpeFec", 255, &TTerrest::MpeFecIndictor, &TTerrest::SetMpeFecIndictor},
-    {"constellation", 2, &TTerrest::Constellation, &TTerrest::SetConstellation},
-    {"hierarchy", 3, &TTerrest::Hierarchy, &TTerrest::SetHierarchy},
-    {"codeRateHP", 4, &TTerrest::HPCodeRate, &TTerrest::SetHPCodeRate},
-    {"codeRateLP", 4, &TTerrest::LPCodeRate, &TTerrest::SetLPCodeRate},
-    {"guardInterval", 3, &TTerrest::GuardInterval, &TTerrest::SetGuardInterval},
-    {"mode", 2, &TTerrest::Mode, &TTerrest::SetMode},
-    {"otherFrequency", 1, &TTerrest::OtherFreqFlag, &TTerrest::SetOtherFreqFlag},
-};
-
 constexpr int kMaxLcn = 16383;
 constexpr int kMaxListId = 255;
 constexpr size_t kMaxListName = 255;
@@ -429,14 +404,19 @@ const std::vector<const char*> kServiceKeys = {
     "name",    "id",       "type",    "visible",  "lcn",           "hdLcn",           "channelList",       "ident",
     "auto",    "moduleName", "moduleNr", "channel", "origServiceId", "origServiceName", "origServiceNameUni"};
 
-const std::vector<const char*> kCableStreamKeys = {"tsid",     "onid",  "frequency", "symbolRate", "fecOuter", "modulation",
-                                                   "fecInner", "netId", "ident",     "auto",       "services"};
-const std::vector<const char*> kTerrestrialStreamKeys = {
-    "tsid",       "onid",       "frequency",     "bandwidth", "priority",       "timeSlicing", "mpeFec",
-    "constellation", "hierarchy", "codeRateHP", "codeRateLP", "guardInterval", "mode",        "otherFrequency",
-    "netId",      "ident",      "auto",          "services"};
+// Keys every stream has besides its delivery system's fields.
+constexpr const char* kSystemKey = "system";
+const std::vector<const char*> kStreamKeys = {"ident", "auto", "services"};
 
-// ---------------------------------------------------------------- JSON -> editor
+// The keys of a record with fields `fields` (and `more`).
+std::vector<const char*> KeysOf(const TFieldList& fields, const std::vector<const char*>& more) {
+  std::vector<const char*> keys;
+  for (const TField& f : fields) keys.push_back(f.Key);
+  keys.insert(keys.end(), more.begin(), more.end());
+  return keys;
+}
+
+// ---------------------------------------------------------------- JSON -> project
 
 void ReadService(const Object& o, TServiceList& list, size_t index) {
   const TServiceData& added = *list[index];
@@ -461,39 +441,75 @@ void ReadService(const Object& o, TServiceList& list, size_t index) {
   list[index] = std::move(s);
 }
 
-template <class R, size_t N>
-void ReadCodes(const Object& o, R& r, const CodeField<R> (&fields)[N]) {
-  for (const CodeField<R>& f : fields) (r.*f.set)(o.Int<uint8_t>(f.key, (r.*f.get)(), 0, f.max));
+// The fields of one record, each from its key or, when missing, as the record has it.
+void ReadFields(const Object& o, void* record, const TFieldList& fields) {
+  for (const TField& f : fields) {
+    if (!o.Has(f.Key)) continue;
+    switch (f.Kind) {
+      case TFieldKind::ID:
+      case TFieldKind::Byte:
+      case TFieldKind::Code: f.Set(record, static_cast<long double>(o.Int<int64_t>(f.Key, 0, f.Min, f.Max))); break;
+      case TFieldKind::Decimal: f.Set(record, o.Real(f.Key, 0)); break;
+      case TFieldKind::Numbers: {
+        std::vector<long double> numbers;
+        const std::vector<const Json*> items = o.Array(f.Key);
+        for (size_t i = 0; i < items.size(); ++i) numbers.push_back(ReadReal(*items[i], Element(o.Path(f.Key), i)));
+        f.SetNumbers(record, std::move(numbers));
+        break;
+      }
+      case TFieldKind::Records: {
+        const std::vector<const Json*> items = o.Array(f.Key);
+        for (size_t i = 0; i < items.size(); ++i)
+          ReadFields(Object(items[i], Element(o.Path(f.Key), i), KeysOf(*f.Nested, {}), JsonMsg::KindElement),
+                     f.Append(record), *f.Nested);
+        break;
+      }
+    }
+  }
 }
 
-void ReadStream(TNitEditor& editor, const Json* j, const std::string& path) {
-  const bool cable = editor.NetworkType() == TNetworkType::Cable;
-  const Object o(j, path, cable ? kCableStreamKeys : kTerrestrialStreamKeys, cable ? JsonMsg::KindCableStream : JsonMsg::KindTerrestrialStream);
-
-  const size_t index = editor.AddStream();
-  TTransportStreamData& r = *editor.Stream(index);
-  r.SetTSID(o.Int<uint16_t>("tsid", r.TSID()));
-  r.SetOrgNetID(o.Int<uint16_t>("onid", r.OrgNetID()));
-  r.SetNetID(o.Int<uint16_t>("netId", r.NetID()));
-  r.SetIdent(o.Text("ident", r.Ident()));
-  r.SetAuto(o.Int<int32_t>("auto", r.Auto()));
-  r.SetFreq(o.Real("frequency", r.Freq()));
-  if (cable) {
-    TCableDescrData& c = *editor.CableEntryList()[index];
-    c.SetSymbRate(o.Real("symbolRate", c.SymbRate()));
-    ReadCodes(o, c, kCableCodes);
-  } else {
-    ReadCodes(o, *editor.TerrestrialEntryList()[index], kTerrestrialCodes);
+// A stream of the network's default delivery system, or of the one its "system" names.
+std::unique_ptr<TTransportStreamData> ReadStream(const Json* j, const std::string& path, TNetworkType network) {
+  const std::vector<const TDeliverySystem*> systems = DeliverySystemsOf(network);
+  const TDeliverySystem* system = systems.front();
+  if (j && j->is_object()) {
+    if (auto it = j->find(kSystemKey); it != j->end()) {
+      std::string names;
+      const TDeliverySystem* named = nullptr;
+      for (const TDeliverySystem* s : systems) {
+        if (it->is_string() && it->get<std::string>() == s->Name()) named = s;
+        names += std::string(names.empty() ? "" : ", ") + "\"" + s->Name() + "\"";
+      }
+      const std::string at = Member(path, kSystemKey);
+      if (!it->is_string()) Fail(at, Format(Msg(JsonMsg::ExpectedOneOf), names.c_str()));
+      if (!named) Fail(at, Format(Msg(JsonMsg::NotOneOf), it->get<std::string>().c_str(), names.c_str()));
+      system = named;
+    }
   }
+  std::vector<const char*> more = kStreamKeys;
+  more.push_back(kSystemKey);
+  const Object o(j, path, KeysOf(system->Fields(), more), system->Noun());
 
+  std::unique_ptr<TTransportStreamData> r = system->NewStream();
+  r->SetIdent(o.Text("ident", r->Ident()));
+  r->SetAuto(o.Int<int32_t>("auto", r->Auto()));
+  ReadFields(o, static_cast<TTransportStreamData*>(r.get()), system->Fields());
+
+  TServiceList& list = r->ServiceList();
   const std::vector<const Json*> services = o.Array("services");
   for (size_t i = 0; i < services.size(); ++i) {
-    const size_t si = editor.AddService(index, kNewServiceType);
-    ReadService(Object(services[i], Element(o.Path("services"), i), kServiceKeys, JsonMsg::KindService), r.ServiceList(), si);
+    // What a service added in the grid starts with: the stream's ident, the "TV" preset.
+    auto added = std::make_unique<TServiceData>();
+    added->SetIdent(r->Ident());
+    added->SetServiceType(kNewServiceType);
+    list.push_back(std::move(added));
+    ReadService(Object(services[i], Element(o.Path("services"), i), kServiceKeys, JsonMsg::KindService), list,
+                list.size() - 1);
   }
+  return r;
 }
 
-void ReadChannelLists(TNitEditor& editor, const Object& top) {
+void ReadChannelLists(TNitProject& project, const Object& top) {
   const std::vector<const Json*> lists = top.Array("channelLists");
   std::set<int32_t> ids;
   for (size_t i = 0; i < lists.size(); ++i) {
@@ -518,7 +534,7 @@ void ReadChannelLists(TNitEditor& editor, const Object& top) {
         list->SetCountryCode(packed);
       }
     }
-    editor.ChannelList().push_back(std::move(list));
+    project.ChannelLists.push_back(std::move(list));
   }
 }
 
@@ -559,11 +575,6 @@ Json CountryJson(uint32_t code) {
   return printable ? Json(letters) : Json(code);
 }
 
-template <class R, size_t N>
-void WriteCodes(Json& j, const R& r, const CodeField<R> (&fields)[N]) {
-  for (const CodeField<R>& f : fields) j[f.key] = (r.*f.get)();
-}
-
 Json ServiceJson(const TServiceData& s, const std::u16string& streamIdent, const std::string& path) {
   Json j = Json::object();
   j["name"] = JsonText(s.ServiceName(), Member(path, "name"));
@@ -587,25 +598,56 @@ Json ServiceJson(const TServiceData& s, const std::u16string& streamIdent, const
   return j;
 }
 
+// The fields of one record; a field marked OmitZero only when it is not 0.
+void WriteFields(Json& j, const void* record, const TFieldList& fields, const std::string& path) {
+  for (const TField& f : fields) {
+    switch (f.Kind) {
+      case TFieldKind::ID: {
+        const auto v = static_cast<uint16_t>(f.Get(record));
+        if (!(f.OmitZero && v == 0)) j[f.Key] = IdJson(v);
+        break;
+      }
+      case TFieldKind::Byte:
+      case TFieldKind::Code: {
+        const auto v = static_cast<int64_t>(f.Get(record));
+        if (!(f.OmitZero && v == 0)) j[f.Key] = v;
+        break;
+      }
+      case TFieldKind::Decimal: j[f.Key] = RealJson(f.Get(record)); break;
+      case TFieldKind::Numbers: {
+        Json numbers = Json::array();
+        for (long double v : f.GetNumbers(record)) numbers.push_back(RealJson(v));
+        j[f.Key] = std::move(numbers);
+        break;
+      }
+      case TFieldKind::Records: {
+        const size_t n = f.Count(record);
+        if (n > kMaxElements) FailTooMany(Member(path, f.Key), kOtherArrays);
+        Json items = Json::array();
+        for (size_t i = 0; i < n; ++i) {
+          Json item = Json::object();
+          WriteFields(item, f.At(record, i), *f.Nested, Element(Member(path, f.Key), i));
+          items.push_back(std::move(item));
+        }
+        j[f.Key] = std::move(items);
+        break;
+      }
+    }
+  }
+}
+
 // `servicesSoFar` counts the services of all streams written.
-Json StreamJson(const TNitEditor& editor, size_t index, const std::string& path, size_t& servicesSoFar) {
-  const TTransportStreamData& r = *editor.Stream(index);
+Json StreamJson(const TNitProject& project, size_t index, const std::string& path, size_t& servicesSoFar) {
+  const TTransportStreamData& r = *project.Streams[index];
+  const TDeliverySystem& system = DeliverySystemOf(r);
   const std::string servicesPath = Member(path, "services");
   if (r.ServiceList().size() > kMaxServices) FailTooMany(servicesPath, kServicesLimit);
   servicesSoFar += r.ServiceList().size();
   if (servicesSoFar > kMaxServices) FailTooManyServices(servicesPath);
   Json j = Json::object();
-  j["tsid"] = IdJson(r.TSID());
-  j["onid"] = IdJson(r.OrgNetID());
-  j["frequency"] = RealJson(r.Freq());
-  if (editor.NetworkType() == TNetworkType::Cable) {
-    const TCableDescrData& c = *editor.CableEntryList()[index];
-    j["symbolRate"] = RealJson(c.SymbRate());
-    WriteCodes(j, c, kCableCodes);
-  } else {
-    WriteCodes(j, *editor.TerrestrialEntryList()[index], kTerrestrialCodes);
-  }
-  if (r.NetID() != 0) j["netId"] = IdJson(r.NetID());
+  // A stream of the network's default system does not say so.
+  if (&system != DeliverySystemsOf(project.NetworkType).front()) j[kSystemKey] = system.Name();
+  WriteFields(j, static_cast<const TTransportStreamData*>(&r), system.Fields(), path);
   if (!r.Ident().empty()) j["ident"] = JsonText(r.Ident(), Member(path, "ident"));
   if (r.Auto() != 0) j["auto"] = r.Auto();
   Json services = Json::array();
@@ -666,69 +708,64 @@ std::string ExtendedToJsonText(long double value) {
   return RawExtendedText(bits);
 }
 
-void ProjectFromJson(TNitEditor& editor, std::string_view text) {
+TNitProject ProjectFromJson(std::string_view text) {
   const Json root = Parse(text);
   const Object top(&root, "", {"network", "options", "channelLists", "transportStreams", "rowOrder", "selectedRow"},
                    JsonMsg::KindProject);
+  TNitProject p;
 
   const Object net(top.Find("network"), "network", {"type", "name", "id", "version"}, JsonMsg::KindNetwork);
-  editor.SetNetworkType(net.Pick("type", editor.NetworkType(), kNetworkTypes));
-  editor.CableEntryList().clear();
-  editor.TerrestrialEntryList().clear();
-  editor.ChannelList().clear();
-  editor.SetRowOrder({});
-  editor.NIT().Delete();
-  editor.SetNetworkName(net.Text("name", editor.NetworkName()));
-  editor.SetNetworkID(net.Int<uint16_t>("id", editor.NetworkID()));
-  editor.SetVersionNumber(net.Int<uint8_t>("version", editor.VersionNumber(), 0, 31));
+  p.NetworkType = net.Pick("type", p.NetworkType, kNetworkTypes);
+  p.NetworkName = net.Text("name", p.NetworkName);
+  p.NetworkID = net.Int<uint16_t>("id", p.NetworkID);
+  p.VersionNumber = net.Int<uint8_t>("version", p.VersionNumber, 0, 31);
 
   const Object opt(top.Find("options"), "options", {"serviceLists", "logicalChannels", "hdSimulcast", "variant"},
                    JsonMsg::KindOptions);
-  editor.SetAddSLDs(opt.Bool("serviceLists", editor.AddSLDs()));
-  editor.SetAddLCDs(opt.Bool("logicalChannels", editor.AddLCDs()));
-  const bool hd = opt.Bool("hdSimulcast", editor.AddHDSimulLCN());
-  if (hd && !editor.AddLCDs()) Fail(opt.Path("hdSimulcast"), Msg(JsonMsg::NeedsLogicalChannels));
-  editor.SetAddHDSimulLCN(hd);
-  editor.SetVariant(opt.Pick("variant", editor.Variant(), kVariants));
+  p.AddSLDs = opt.Bool("serviceLists", p.AddSLDs);
+  p.AddLCDs = opt.Bool("logicalChannels", p.AddLCDs);
+  p.AddHDSimulLCN = opt.Bool("hdSimulcast", p.AddHDSimulLCN);
+  if (p.AddHDSimulLCN && !p.AddLCDs) Fail(opt.Path("hdSimulcast"), Msg(JsonMsg::NeedsLogicalChannels));
+  p.Variant = opt.Pick("variant", p.Variant, kVariants);
 
-  ReadChannelLists(editor, top);
+  ReadChannelLists(p, top);
   const std::vector<const Json*> streams = top.Array("transportStreams");
-  for (size_t i = 0; i < streams.size(); ++i) ReadStream(editor, streams[i], Element("transportStreams", i));
+  for (size_t i = 0; i < streams.size(); ++i)
+    p.Streams.push_back(ReadStream(streams[i], Element("transportStreams", i), p.NetworkType));
 
-  const int64_t last = static_cast<int64_t>(editor.StreamCount()) - 1;
+  const int64_t last = static_cast<int64_t>(p.Streams.size()) - 1;
+  p.RowOrder = CompleteRowOrder({}, p.Streams.size());
   if (top.Has("rowOrder")) {
     std::vector<int32_t> order;
     const std::vector<const Json*> rows = top.Array("rowOrder");
     for (size_t i = 0; i < rows.size(); ++i)
       order.push_back(static_cast<int32_t>(ReadInt(*rows[i], Element("rowOrder", i), 0, last)));
-    try {
-      editor.SetRowOrder(std::move(order));
-    } catch (const QuillonError& e) {
-      Fail("rowOrder", e.what());
-    }
+    if (CompleteRowOrder(order, p.Streams.size()) != order)
+      Fail("rowOrder", Format(EditorMessages().CText(EditorMsg::strsRowOrder), p.Streams.size()));
+    p.RowOrder = std::move(order);
   }
-  editor.SetSelectedRow(top.Int<int32_t>("selectedRow", -1, -1, last));
-  editor.ResetModified();
+  p.SelectedRow = top.Int<int32_t>("selectedRow", -1, -1, last);
+  return p;
 }
 
-std::string ProjectToJson(const TNitEditor& editor) {
+std::string ProjectToJson(const TNitProject& project) {
   Json root = Json::object();
   Json& net = root["network"];
-  net["type"] = ChoiceName(editor.NetworkType(), kNetworkTypes);
-  net["name"] = JsonText(editor.NetworkName(), "network.name");
-  net["id"] = IdJson(editor.NetworkID());
-  net["version"] = editor.VersionNumber();
+  net["type"] = ChoiceName(project.NetworkType, kNetworkTypes);
+  net["name"] = JsonText(project.NetworkName, "network.name");
+  net["id"] = IdJson(project.NetworkID);
+  net["version"] = project.VersionNumber;
 
   Json& opt = root["options"];
-  opt["serviceLists"] = editor.AddSLDs();
-  opt["logicalChannels"] = editor.AddLCDs();
-  opt["hdSimulcast"] = editor.AddHDSimulLCN();
-  opt["variant"] = ChoiceName(editor.Variant(), kVariants);
+  opt["serviceLists"] = project.AddSLDs;
+  opt["logicalChannels"] = project.AddLCDs;
+  opt["hdSimulcast"] = project.AddHDSimulLCN;
+  opt["variant"] = ChoiceName(project.Variant, kVariants);
 
-  if (editor.ChannelList().size() > kMaxElements) FailTooMany("channelLists", LimitOf("channelLists"));
+  if (project.ChannelLists.size() > kMaxElements) FailTooMany("channelLists", LimitOf("channelLists"));
   Json lists = Json::array();
-  for (size_t i = 0; i < editor.ChannelList().size(); ++i) {
-    const TChListData& l = *editor.ChannelList()[i];
+  for (size_t i = 0; i < project.ChannelLists.size(); ++i) {
+    const TChListData& l = *project.ChannelLists[i];
     Json j = Json::object();
     j["id"] = l.ListID();
     j["name"] = JsonText(l.ListName(), Member(Element("channelLists", i), "name"));
@@ -738,21 +775,30 @@ std::string ProjectToJson(const TNitEditor& editor) {
   root["channelLists"] = std::move(lists);
 
   // The row order lists each stream once, so its length is the stream count.
-  if (editor.StreamCount() > kMaxElements) FailTooMany("transportStreams", LimitOf("transportStreams"));
+  if (project.Streams.size() > kMaxElements) FailTooMany("transportStreams", LimitOf("transportStreams"));
+  const std::vector<int32_t> rows = CompleteRowOrder(project.RowOrder, project.Streams.size());
   Json streams = Json::array();
   bool listOrder = true;
   size_t services = 0;
-  for (size_t i = 0; i < editor.StreamCount(); ++i) {
-    streams.push_back(StreamJson(editor, i, Element("transportStreams", i), services));
-    listOrder = listOrder && editor.RowOrder()[i] == static_cast<int32_t>(i);
+  for (size_t i = 0; i < project.Streams.size(); ++i) {
+    streams.push_back(StreamJson(project, i, Element("transportStreams", i), services));
+    listOrder = listOrder && rows[i] == static_cast<int32_t>(i);
   }
   root["transportStreams"] = std::move(streams);
-  if (!listOrder) root["rowOrder"] = editor.RowOrder();
-  if (editor.SelectedRow() >= 0) root["selectedRow"] = editor.SelectedRow();
+  if (!listOrder) root["rowOrder"] = rows;
+  if (project.SelectedRow >= 0) root["selectedRow"] = project.SelectedRow;
 
   std::string out;
   Write(out, root, 0);
   return out + "\n";
 }
+
+void ProjectFromJson(TNitEditor& editor, std::string_view text) {
+  editor.SetProject(ProjectFromJson(text));
+  editor.NIT().Delete();
+  editor.ResetModified();
+}
+
+std::string ProjectToJson(const TNitEditor& editor) { return ProjectToJson(editor.Project()); }
 
 }  // namespace quillon::cli

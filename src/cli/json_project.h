@@ -18,6 +18,7 @@
 namespace quillon {
 
 class TNitEditor;
+struct TNitProject;
 
 namespace cli {
 
@@ -54,9 +55,8 @@ enum class JsonMsg {
   KindNetwork,
   KindOptions,
   KindChannelList,
-  KindCableStream,
-  KindTerrestrialStream,
   KindService,
+  KindElement,
   EarlierListId,
   NameTooLong,
   NotCountryCode,
@@ -96,9 +96,8 @@ inline constexpr TMessageRow<JsonMsg> kJsonMessageRows[] = {
     {JsonMsg::KindNetwork, "KindNetwork", "des Netzwerks"},
     {JsonMsg::KindOptions, "KindOptions", "der Optionen"},
     {JsonMsg::KindChannelList, "KindChannelList", "einer Kanalliste"},
-    {JsonMsg::KindCableStream, "KindCableStream", "eines Kabel-Transportstroms"},
-    {JsonMsg::KindTerrestrialStream, "KindTerrestrialStream", "eines terrestrischen Transportstroms"},
     {JsonMsg::KindService, "KindService", "eines Service"},
+    {JsonMsg::KindElement, "KindElement", "eines Listeneintrags"},
     {JsonMsg::EarlierListId, "EarlierListId", "%d ist die ID einer früheren Kanalliste"},
     {JsonMsg::NameTooLong, "NameTooLong", "ist länger als %zu Zeichen"},
     {JsonMsg::NotCountryCode, "NotCountryCode", "„%s“ ist kein Ländercode aus drei Buchstaben"},
@@ -118,12 +117,16 @@ class JsonError : public QuillonError {
   using QuillonError::QuillonError;
 };
 
-// Replaces the editor's project by the one in `text` and clears the modified flag. On a
-// JsonError the editor holds whatever was read up to the refused key.
-void ProjectFromJson(TNitEditor& editor, std::string_view text);
+// The project in `text`; throws JsonError naming the refused key.
+TNitProject ProjectFromJson(std::string_view text);
 
-// The editor's project as JSON text (UTF-8, ending in a line break). Throws JsonError
-// when a text holds UTF-16 that is not valid (a lone surrogate has no JSON form).
+// The project as JSON text (UTF-8, ending in a line break). Throws JsonError when a text
+// holds UTF-16 that is not valid (a lone surrogate has no JSON form).
+std::string ProjectToJson(const TNitProject& project);
+
+// The same for an editor's project: reading replaces it (and the editor's NIT is
+// emptied) only when all of `text` was read, and clears the modified flag.
+void ProjectFromJson(TNitEditor& editor, std::string_view text);
 std::string ProjectToJson(const TNitEditor& editor);
 
 // The shortest decimal text that strtold reads back to the same 80-bit value, or the

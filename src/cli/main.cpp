@@ -24,9 +24,15 @@
 
 #include "cli/json_project.h"
 #include "core/rpages.h"
+#include "delivery/delivery_system.h"
 #include "editor/core_messages.h"
-#include "editor/nit_editor.h"
-#include "editor/project_file.h"
+#include "editor/stream_grid.h"
+#include "output/headend.h"
+#include "output/nit_build.h"
+#include "project/editor_messages.h"
+#include "store/project_block.h"
+#include "store/project_file.h"
+#include "store/project_file.h"
 #include "nit/capture_reader.h"
 #include "nit/nit_table.h"
 #include "platform/dialogs.h"
@@ -88,8 +94,7 @@ enum class CliMsg {
   InfoLists,
   InfoList,
   InfoStreams,
-  InfoCable,
-  InfoTerrestrial,
+  InfoStream,
   InfoService,
   DumpKind,
   NoNit,
@@ -204,8 +209,7 @@ inline constexpr TMessageRow<CliMsg> kCliMessageRows[] = {
     {CliMsg::InfoLists, "InfoLists", "Kanallisten:      %zu\n"},
     {CliMsg::InfoList, "InfoList", "  Liste %d  „%s“  %s\n"},
     {CliMsg::InfoStreams, "InfoStreams", "Transportströme:  %zu mit %zu Service(s)\n"},
-    {CliMsg::InfoCable, "InfoCable", "  TS-ID %s  Org ID %s  %s MHz  %s  %s MSymbol/s  %zu Service(s)\n"},
-    {CliMsg::InfoTerrestrial, "InfoTerrestrial", "  TS-ID %s  Org ID %s  %s MHz  %s  %s  %s  %zu Service(s)\n"},
+    {CliMsg::InfoStream, "InfoStream", "  TS-ID %s  Org ID %s  %s MHz  %s  %zu Service(s)\n"},
     {CliMsg::InfoService, "InfoService", "    Service-ID %s  Kanal %d  „%s“  %s\n"},
     {CliMsg::DumpKind, "DumpKind", "„%s“: die Dateiendung muss .nip, .json, .ts, .nit oder .bin sein."},
     {CliMsg::NoNit, "NoNit", "„%s“: %s."},
@@ -512,27 +516,22 @@ FileKind KindOf(const std::filesystem::path& path) {
   Usage(Format(Msg(CliMsg::UnknownKind), path.string().c_str()));
 }
 
-// The tool takes the modulator address as an argument, so the editor need not remember it.
-std::unique_ptr<TNitEditor> NewEditor() {
-  auto editor = std::make_unique<TNitEditor>(RunningProgramPaths());
-  editor->StoreLastIPOnClose = false;
-  editor->StatusProc = [](const std::string& text) {
-    if (!text.empty()) ShowInfo(text);
-  };
-  return editor;
-}
-
-std::unique_ptr<TNitEditor> LoadProject(const std::filesystem::path& path) {
+// A project read from a .nip or .json file.
+TNitProject LoadProject(const std::filesystem::path& path) {
   const FileKind kind = KindOf(path);
-  auto editor = NewEditor();
   try {
     if (kind == FileKind::Nip) {
-      const TProjectLoadResult loaded = LoadProjectFile(*editor, path);
+      TNitProject project;
+      const TProjectLoadResult loaded = LoadProjectFile(
+          [&project](TStream& stream, int fileVer, int prgVer) {
+            project = ReadProjectBlock(stream, fileVer, prgVer, project.Variant).Project;
+          },
+          path);
       if (!loaded.Warning.empty()) Dialogs().Show(DialogKind::Warning, loaded.Warning);
-    } else {
-      const Bytes bytes = ReadFileBytes(path, kMaxWholeFileBytes);
-      ProjectFromJson(*editor, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+      return project;
     }
+    const Bytes bytes = ReadFileBytes(path, kMaxWholeFileBytes);
+    return ProjectFromJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   } catch (const JsonError& e) {
     throw CliError(kFileError, Format("%s: %s", path.string().c_str(), e.what()));
   } catch (const QuillonError& e) {
@@ -540,7 +539,6 @@ std::unique_ptr<TNitEditor> LoadProject(const std::filesystem::path& path) {
   } catch (const std::bad_alloc&) {
     throw CliError(kFileError, Format("%s: %s", path.string().c_str(), Msg(CliMsg::OutOfMemory)));
   }
-  return editor;
 }
 
 // Refuses, before anything is read or written, an output that is the input itself
@@ -549,12 +547,12 @@ void ExpectOtherFile(const std::filesystem::path& in, const std::filesystem::pat
   if (SameFile(in, out)) Usage(Format(Msg(CliMsg::SameFile), out.string().c_str(), in.string().c_str()));
 }
 
-void SaveProject(TNitEditor& editor, const std::filesystem::path& path) {
+void SaveProject(const TNitProject& project, const TNIT& nit, const std::filesystem::path& path) {
   try {
     if (KindOf(path) == FileKind::Nip) {
-      SaveProjectFile(editor, path);
+      SaveProjectFile(project, nit, path);
     } else {
-      const std::string text = ProjectToJson(editor);
+      const std::string text = ProjectToJson(project);
       WriteFileBytes(path, ByteView(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     }
   } catch (const JsonError& e) {
@@ -565,13 +563,16 @@ void SaveProject(TNitEditor& editor, const std::filesystem::path& path) {
   }
 }
 
-// Builds the NIT. The core reports limits and asks its questions through the dialogs.
-void Build(TNitEditor& editor) {
-  try {
-    if (!editor.CreateNITTable()) throw CliError(kFailed, "");
-  } catch (const QuillonError& e) {
-    throw CliError(kFailed, e.what());
-  }
+// The project's NIT. The build asks its question and reports why it stopped through the
+// dialogs, which answer from --yes and print to stderr.
+void Build(const TNitProject& project, TNIT& nit) {
+  TBuildOptions options;
+  options.Ask = [](const std::string& question) {
+    return Dialogs().Show(DialogKind::QuestionYesCancel, question) == DialogAnswer::Yes;
+  };
+  const TBuildResult result = BuildNit(project, nit, options);
+  if (!result.Message.empty()) Dialogs().Show(DialogKind::ErrorCancel, result.Message);
+  if (!result.Ok) throw CliError(kFailed, "");
 }
 
 // ---------------------------------------------------------------- outputs
@@ -666,10 +667,11 @@ int Convert(const Args& args) {
   const FileKind from = KindOf(in), to = KindOf(out);
   if (from == to) Usage(Msg(CliMsg::SameKind));
   ExpectOtherFile(in, out);
-  auto editor = LoadProject(in);
+  const TNitProject project = LoadProject(in);
   // The stored container holds the NIT of the project it is stored with.
-  if (to == FileKind::Nip) Build(*editor);
-  SaveProject(*editor, out);
+  TNIT nit;
+  if (to == FileKind::Nip) Build(project, nit);
+  SaveProject(project, nit, out);
   ShowInfo(Format(Msg(CliMsg::Written), out.string().c_str()));
   return kDone;
 }
@@ -679,38 +681,49 @@ std::string U8(const std::u16string& text) { return Utf16ToUtf8(text); }
 // Three decimals, as the grids show frequencies and symbol rates.
 std::string Decimal3(long double value) { return U8(DecimalText(static_cast<double>(value), 3)); }
 
+// What the summary shows of a stream's delivery system: its fields marked for it, in
+// grid order.
+std::string Summary(const TTransportStreamData& r) {
+  const TDeliverySystem& system = DeliverySystemOf(r);
+  std::vector<const TField*> fields;
+  for (const TField& f : system.Fields())
+    if (f.InSummary) fields.push_back(&f);
+  std::stable_sort(fields.begin(), fields.end(), [](const TField* a, const TField* b) { return a->GridOrder < b->GridOrder; });
+  std::string text;
+  for (const TField* f : fields) {
+    if (!text.empty()) text += "  ";
+    text += U8(FieldText(*f, &r));
+    if (f->Unit) text += std::string(" ") + f->Unit;
+  }
+  return text;
+}
+
 int Info(const Args& args) {
-  auto editor = LoadProject(args.positional[0]);
-  const TNitEditor& e = *editor;
-  const bool cable = e.NetworkType() == TNetworkType::Cable;
+  const TNitProject p = LoadProject(args.positional[0]);
+  const bool cable = p.NetworkType == TNetworkType::Cable;
   const char* variants[] = {"EACEM", "ITC", "NorDig V1", "NorDig V2"};
   const auto yesNo = [](bool on) { return Msg(on ? CliMsg::Yes : CliMsg::No); };
   std::string text;
   text += Format(Msg(CliMsg::InfoNetwork), Msg(cable ? CliMsg::Cable : CliMsg::Terrestrial),
-                 U8(e.NetworkName()).c_str(), Hex0x(e.NetworkID(), 4).c_str(), e.VersionNumber());
-  text += Format(Msg(CliMsg::InfoOptions), yesNo(e.AddSLDs()), yesNo(e.AddLCDs()),
-                 variants[static_cast<int>(e.Variant())], yesNo(e.AddHDSimulLCN()));
-  text += Format(Msg(CliMsg::InfoLists), e.ChannelList().size());
-  for (const auto& l : e.ChannelList())
+                 U8(p.NetworkName).c_str(), Hex0x(p.NetworkID, 4).c_str(), p.VersionNumber);
+  text += Format(Msg(CliMsg::InfoOptions), yesNo(p.AddSLDs), yesNo(p.AddLCDs),
+                 variants[static_cast<int>(p.Variant)], yesNo(p.AddHDSimulLCN));
+  text += Format(Msg(CliMsg::InfoLists), p.ChannelLists.size());
+  for (const auto& l : p.ChannelLists)
     text += Format(Msg(CliMsg::InfoList), l->ListID(), U8(l->ListName()).c_str(),
                    U8(CountryCodeDisplayText(l->CountryCode())).c_str());
   size_t services = 0;
-  for (size_t i = 0; i < e.StreamCount(); ++i) services += e.Stream(i)->ServiceList().size();
-  text += Format(Msg(CliMsg::InfoStreams), e.StreamCount(), services);
-  // In the grid's order.
-  for (int32_t row : e.RowOrder()) {
-    const TTransportStreamData& r = *e.Stream(static_cast<size_t>(row));
+  for (const auto& r : p.Streams) services += r->ServiceList().size();
+  text += Format(Msg(CliMsg::InfoStreams), p.Streams.size(), services);
+  // In the grid's order; a network that mixes delivery systems says each stream's.
+  const bool mixed = DeliverySystemsOf(p.NetworkType).size() > 1;
+  for (int32_t row : CompleteRowOrder(p.RowOrder, p.Streams.size())) {
+    const TTransportStreamData& r = *p.Streams[static_cast<size_t>(row)];
     const std::string tsid = Hex0x(r.TSID(), 4), onid = Hex0x(r.OrgNetID(), 4), freq = Decimal3(r.Freq());
-    if (cable) {
-      const TCableDescrData& c = *e.CableEntryList()[static_cast<size_t>(row)];
-      text += Format(Msg(CliMsg::InfoCable), tsid.c_str(), onid.c_str(), freq.c_str(),
-                     U8(CableModulationText(c.Modu())).c_str(), Decimal3(c.SymbRate()).c_str(), r.ServiceList().size());
-    } else {
-      const TTerrestrialDescrData& t = *e.TerrestrialEntryList()[static_cast<size_t>(row)];
-      text += Format(Msg(CliMsg::InfoTerrestrial), tsid.c_str(), onid.c_str(), freq.c_str(),
-                     U8(BandwidthText(t.BandWidth())).c_str(), U8(ConstellationText(t.Constellation())).c_str(),
-                     U8(TransmissionModeText(t.Mode())).c_str(), r.ServiceList().size());
-    }
+    const bool otherSystem = mixed && &DeliverySystemOf(r) != DeliverySystemsOf(p.NetworkType).front();
+    const std::string summary = otherSystem ? std::string(DeliverySystemOf(r).Name()) + "  " + Summary(r) : Summary(r);
+    text += Format(Msg(CliMsg::InfoStream), tsid.c_str(), onid.c_str(), freq.c_str(), summary.c_str(),
+                   r.ServiceList().size());
     for (const auto& s : r.ServiceList())
       text += Format(Msg(CliMsg::InfoService), Hex0x(s->ServiceID(), 4).c_str(), s->LogicalNumber(),
                      U8(StripHexTags(StripControlChars(s->ServiceName()), false)).c_str(),
@@ -722,9 +735,10 @@ int Info(const Args& args) {
 
 int BuildCommand(const Args& args) {
   const TOutput out(args.positional[0], args.Value("-o"));
-  auto editor = LoadProject(args.positional[0]);
-  Build(*editor);
-  const TNITTable& table = *editor->NIT().Actual();
+  const TNitProject project = LoadProject(args.positional[0]);
+  TNIT nit;
+  Build(project, nit);
+  const TNITTable& table = *nit.Actual();
   const RawString packets = BuildTablePackets(table);
   out.Write(AsBytes(packets));
   const size_t count = packets.size() / RPAGE_LEN;
@@ -735,35 +749,30 @@ int BuildCommand(const Args& args) {
 
 // The result of an export as the editor reports it; failures raised inside it carry
 // their own reason.
-int ExportResult(TNitEditor& editor, bool ok) {
-  const std::string& text = editor.Messages().Text(ok ? EditorMsg::strsExportOK : EditorMsg::strsExportError);
+int ExportResult(bool ok) {
+  const std::string& text = EditorMessages().Text(ok ? EditorMsg::strsExportOK : EditorMsg::strsExportError);
   if (!ok) throw CliError(kFailed, text);
   ShowInfo(text);
   return kDone;
 }
 
-std::string ExportFailure(TNitEditor& editor, const QuillonError& e) {
-  return editor.Messages().Text(EditorMsg::strsExportError) + ": " + e.what();
+std::string ExportFailure(const QuillonError& e) {
+  return EditorMessages().Text(EditorMsg::strsExportError) + ": " + e.what();
 }
 
 int Export(const Args& args) {
   const TOutput out(args.positional[0], args.Value("-o"));
-  auto editor = LoadProject(args.positional[0]);
-  Build(*editor);
-  // For standard output the editor writes the file into a folder of our own, so that
-  // both outputs hold the same bytes under the same rules.
-  std::optional<TempFolder> folder;
-  const std::filesystem::path file = out.Standard() ? folder.emplace().Path() / "export.nit" : out.Path();
-  bool ok = false;
+  const TNitProject project = LoadProject(args.positional[0]);
+  TNIT nit;
+  Build(project, nit);
+  Bytes file;
   try {
-    ok = editor->ExportNITFile(file);
-  } catch (const StreamError& e) {
-    throw CliError(kFileError, ExportFailure(*editor, e));
+    file = HeadendFile(nit);
   } catch (const QuillonError& e) {
-    throw CliError(kFailed, ExportFailure(*editor, e));
+    throw CliError(kFailed, ExportFailure(e));
   }
-  if (ok && out.Standard()) out.Write(ReadWholeFile(file));
-  return ExportResult(*editor, ok);
+  if (!file.empty()) out.Write(file);
+  return ExportResult(!file.empty());
 }
 
 int Upload(const Args& args) {
@@ -776,25 +785,30 @@ int Upload(const Args& args) {
   // Not in the usage text: the tests' short wait for a host that never answers.
   const auto timeout = args.Option("--timeout");
 
-  auto editor = LoadProject(args.positional[0]);
-  editor->SetModulatorAddress(host);
-  editor->TftpPort = static_cast<uint16_t>(port);
-  if (timeout) editor->TftpTimeoutMs = ParseNumber(*timeout, "--timeout", 1, 600000);
-  Build(*editor);
+  TUploadOptions options;
+  options.Host = host;
+  options.Port = static_cast<uint16_t>(port);
+  if (timeout) options.TimeoutMs = ParseNumber(*timeout, "--timeout", 1, 600000);
+  options.Status = [](const std::string& text) {
+    if (!text.empty()) ShowInfo(text);
+  };
+  const TNitProject project = LoadProject(args.positional[0]);
+  TNIT nit;
+  Build(project, nit);
   TempFolder folder;
-  bool ok = false;
+  TUploadResult result = TUploadResult::NotSent;
   try {
-    ok = editor->TransmitNIT(folder.Path(), channel == "A" ? "nit_a" : "nit_b");
+    result = UploadNit(nit, folder.Path(), channel == "A" ? "nit_a" : "nit_b", options);
   } catch (const StreamError& e) {
-    throw CliError(kFileError, ExportFailure(*editor, e));
+    throw CliError(kFileError, ExportFailure(e));
   } catch (const QuillonError& e) {
-    throw CliError(kFailed, ExportFailure(*editor, e));
+    throw CliError(kFailed, ExportFailure(e));
   }
-  if (ok && !editor->LastUploadConfirmed()) {
-    ShowInfo(editor->Messages().Text(EditorMsg::strsExportUnconfirmed));
+  if (result == TUploadResult::Unconfirmed) {
+    ShowInfo(EditorMessages().Text(EditorMsg::strsExportUnconfirmed));
     return kUnconfirmed;
   }
-  return ExportResult(*editor, ok);
+  return ExportResult(result == TUploadResult::Confirmed);
 }
 
 int Descramble(const Args& args) {
@@ -805,7 +819,7 @@ int Descramble(const Args& args) {
     return CliError(kFileError, Format(Msg(CliMsg::NotExportFile), in.string().c_str(), why.c_str()));
   };
   if (bytes.size() % RPAGE_LEN != 0) throw notExport(Format(Msg(CliMsg::LengthNotPackets), bytes.size()));
-  const Bytes plain = TNitEditor::ScrambleExport(bytes);
+  const Bytes plain = ScrambleExport(bytes);
   for (size_t i = 0; i < plain.size(); i += RPAGE_LEN)
     if (plain[i] != 0x47) throw notExport(Format(Msg(CliMsg::NoSyncByte), i / RPAGE_LEN));
   out.Write(plain);
@@ -828,7 +842,7 @@ void LoadCapture(TNIT& nit, const std::filesystem::path& in, const std::string& 
     for (uint64_t offset = 0; !reader.Settled();) {
       const std::span<uint8_t> piece = input.ReadPiece();
       if (piece.empty()) break;
-      if (ext == ".nit") TNitEditor::ScrambleExport(piece, offset);
+      if (ext == ".nit") ScrambleExport(piece, offset);
       reader.Feed(piece);
       offset += piece.size();
     }
@@ -864,19 +878,15 @@ int Dump(const Args& args) {
     network = static_cast<uint16_t>(v);
   }
 
-  std::unique_ptr<TNitEditor> editor;
-  TNIT capture;
-  const TNIT* nit = &capture;
+  TNIT nit;
   if (ext == ".nip" || ext == ".json") {
-    editor = LoadProject(in);
-    Build(*editor);
-    nit = &editor->NIT();
+    Build(LoadProject(in), nit);
   } else if (ext == ".ts" || ext == ".nit" || ext == ".bin" || IsStandardStream(in)) {
-    LoadCapture(capture, in, ext, network);
+    LoadCapture(nit, in, ext, network);
   } else {
     Usage(Format(Msg(CliMsg::DumpKind), in.string().c_str()));
   }
-  const std::string text = RenderTreeText(CreateTree(*nit));
+  const std::string text = RenderTreeText(CreateTree(nit));
   Print(text);
   return kDone;
 }

@@ -22,6 +22,14 @@ ByteWriter TBasicDescriptor::NewWriter() const {
   return w;
 }
 
+void SetLengthFromBody(TBasicDescriptor& d) {
+  const size_t body = d.BodySize();
+  if (body > kMaxDescriptorBody)
+    throw EncodeError(Format("%s: %zu body bytes, a descriptor holds at most %zu.", d.ClassName(), body,
+                             kMaxDescriptorBody));
+  d.Length = static_cast<uint8_t>(body);
+}
+
 Bytes TUserDefinedDescriptor::DescriptorData() const {
   ByteWriter w = NewWriter();
   w.PutBytesPrefix(Data, Length);

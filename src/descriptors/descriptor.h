@@ -29,6 +29,10 @@ class TBasicDescriptor {
   uint32_t PrivSpec = kNoPrivSpec;
 
   virtual const char* ClassName() const = 0;
+  // The body bytes the fields take when encoded. Classes the NIT build makes compute it
+  // from their fields, so that Length is set from it in one place (SetLengthFromBody);
+  // the others report the Length they were decoded with.
+  virtual size_t BodySize() const { return Length; }
   // Encode: exactly Length + 2 bytes (tag, length, body). Throws EncodeError when the
   // fields do not fit Length.
   virtual Bytes DescriptorData() const = 0;
@@ -50,6 +54,9 @@ class TBasicDescriptor {
   void SetDescriptorData(ByteView data) override;
 
 using TBasicDescriptorArray = std::vector<std::unique_ptr<TBasicDescriptor>>;
+
+// Sets Length to BodySize(); throws EncodeError when the body exceeds kMaxDescriptorBody.
+void SetLengthFromBody(TBasicDescriptor& d);
 
 // A user-defined tag with no known private class: the body kept raw.
 class TUserDefinedDescriptor : public TBasicDescriptor {

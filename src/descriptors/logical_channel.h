@@ -23,6 +23,7 @@ class TEacemLogicalChannelDescriptor : public TBasicDescriptor {
     Tag = 0x83;
     PrivSpec = kPrivSpecEacem;
   }
+  size_t BodySize() const override { return 4 * LogChEntry.size(); }
   std::vector<TEacemLogChEntry> LogChEntry;
 };
 
@@ -55,6 +56,7 @@ class TNorDigLogicalChannelDescriptorV1 : public TBasicDescriptor {
     Tag = 0x83;
     PrivSpec = kPrivSpecNorDig;
   }
+  size_t BodySize() const override { return 4 * LogChEntry.size(); }
   std::vector<TNorDigLogChEntry> LogChEntry;
 };
 
@@ -74,6 +76,12 @@ class TNorDigLogicalChannelDescriptorV2 : public TBasicDescriptor {
   TNorDigLogicalChannelDescriptorV2() {
     Tag = 0x87;
     PrivSpec = kPrivSpecNorDig;
+  }
+  // As written: each list's name and entries by their length fields.
+  size_t BodySize() const override {
+    size_t n = 0;
+    for (const TNorDigChListEntry& e : ChListEntry) n += 6u + e.ChListNameLen + e.LogChLen;
+    return n;
   }
   std::vector<TNorDigChListEntry> ChListEntry;
 };

@@ -15,6 +15,7 @@ class TNetworkNameDescriptor : public TBasicDescriptor {
   QUILLON_DESCRIPTOR(TNetworkNameDescriptor)
  public:
   TNetworkNameDescriptor() { Tag = 0x40; }
+  size_t BodySize() const override { return NetName.size(); }
   std::u16string NetName;  // written one byte per character
 };
 
@@ -28,6 +29,7 @@ class TServiceListDescriptor : public TBasicDescriptor {
   QUILLON_DESCRIPTOR(TServiceListDescriptor)
  public:
   TServiceListDescriptor() { Tag = 0x41; }
+  size_t BodySize() const override { return 3 * Service.size(); }
   std::vector<TServiceListEntry> Service;
 };
 
@@ -60,6 +62,7 @@ class TCableDelivSysDescriptor : public TBasicDescriptor {
   QUILLON_DESCRIPTOR(TCableDelivSysDescriptor)
  public:
   TCableDelivSysDescriptor() { Tag = 0x44; }
+  size_t BodySize() const override { return 11; }
   uint32_t Freq = 0;        // 8 BCD digits, MHz with the point after the 4th
   uint16_t ReservedFU = 0;  // 12 bits
   uint8_t FECo = 0;         // 4 bits
@@ -94,6 +97,7 @@ class TTerrestDelivSysDescriptor : public TBasicDescriptor {
   QUILLON_DESCRIPTOR(TTerrestDelivSysDescriptor)
  public:
   TTerrestDelivSysDescriptor() { Tag = 0x5A; }
+  size_t BodySize() const override { return 11; }
   uint32_t CentreFreq = 0;  // units of 10 Hz
   uint8_t Bandwidth = 0;    // 3 bits
   uint8_t Priority = 0;     // 1 bit
@@ -130,6 +134,7 @@ class TPrivDataSpecDescriptor : public TBasicDescriptor {
   QUILLON_DESCRIPTOR(TPrivDataSpecDescriptor)
  public:
   TPrivDataSpecDescriptor() { Tag = 0x5F; }
+  size_t BodySize() const override { return 4; }
   uint32_t DataSpec = 0;
 };
 

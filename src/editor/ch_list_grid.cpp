@@ -105,8 +105,8 @@ bool TChListGridTable::StoreText(size_t record, int column, std::u16string_view 
   return true;
 }
 
-std::optional<int32_t> TChListGridTable::PickCode(int column, std::u16string_view text) const {
-  if (column != kCountry) return TGridTable::PickCode(column, text);
+std::optional<int32_t> TChListGridTable::PickCode(size_t record, int column, std::u16string_view text) const {
+  if (column != kCountry) return TGridTable::PickCode(record, column, text);
   if (const TISO3166_1Entry* entry = FindCountryEntry(PackCountryCode(text.substr(0, 3))))
     return static_cast<int32_t>(PackCountryCode(entry->CountryCode3));
   Dialogs().Show(DialogKind::Message, messages_.Text(ChListMsg::strsInvalidCountryCode));

@@ -62,7 +62,7 @@ class TChListGridTable : public TGridTable {
   bool StoreCode(size_t record, int column, int32_t code) override;
   // A country text counts by its first three characters, which must name a table entry
   // (in any letter case), else strsInvalidCountryCode.
-  std::optional<int32_t> PickCode(int column, std::u16string_view text) const override;
+  std::optional<int32_t> PickCode(size_t record, int column, std::u16string_view text) const override;
 
  private:
   TChListData* List(size_t record) const;

@@ -1,12 +1,13 @@
 #include "editor/core_messages.h"
 
 #include "core/rpages.h"
+#include "delivery/delivery_system.h"
 #include "editor/nit_editor.h"
-#include "editor/project_file.h"
 #include "nit/capture_reader.h"
 #include "platform/files.h"
 #include "platform/udp_socket.h"
 #include "project/record_stream.h"
+#include "store/project_file.h"
 #include "tftp/tftp_messages.h"
 
 namespace quillon {
@@ -21,6 +22,7 @@ void AttachCoreMessages() {
   TftpMessages();
   EditorMessages();
   ProjectMessages();
+  for (const TDeliverySystem* system : DeliverySystems()) system->Noun();
 }
 
 }  // namespace quillon

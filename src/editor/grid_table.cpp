@@ -35,20 +35,21 @@ bool TGridTable::SetText(size_t record, int column, std::u16string_view text) {
   // An editor closed without a change stores nothing, so a refused value (a stream's
   // TS-ID 0 of a new row) is not reported again, and names keep what the cell hides.
   if (text == Text(record, column)) return false;
-  if (Editor(column) != TCellEditor::PickList) return StoreText(record, column, text);
-  std::optional<int32_t> code = PickCode(column, text);
+  if (CellEditor(record, column) != TCellEditor::PickList) return StoreText(record, column, text);
+  std::optional<int32_t> code = PickCode(record, column, text);
   return code && SetCode(record, column, *code);
 }
 
-std::optional<int32_t> TGridTable::PickCode(int column, std::u16string_view text) const {
-  for (const TPickItem& item : PickList(column))
+std::optional<int32_t> TGridTable::PickCode(size_t record, int column, std::u16string_view text) const {
+  for (const TPickItem& item : CellPickList(record, column))
     if (item.Text == text) return item.Code;
   return std::nullopt;
 }
 
 bool TGridTable::SetCode(size_t record, int column, int32_t code) {
-  if (record >= RowCount() || Editor(column) != TCellEditor::PickList || !Editable(record, column)) return false;
-  std::vector<TPickItem> items = PickList(column);
+  if (record >= RowCount() || CellEditor(record, column) != TCellEditor::PickList || !Editable(record, column))
+    return false;
+  std::vector<TPickItem> items = CellPickList(record, column);
   if (std::none_of(items.begin(), items.end(), [code](const TPickItem& i) { return i.Code == code; })) return false;
   return StoreCode(record, column, code);
 }

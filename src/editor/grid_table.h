@@ -46,6 +46,10 @@ class TGridTable {
   virtual TCellEditor Editor(int column) const = 0;
   // The entries of a pick-list column in list order; empty for other columns.
   virtual std::vector<TPickItem> PickList(int column) const;
+  // The same for one record's cell, where rows of one column differ (streams of several
+  // delivery systems in one grid); by default the column's.
+  virtual TCellEditor CellEditor(size_t /*record*/, int column) const { return Editor(column); }
+  virtual std::vector<TPickItem> CellPickList(size_t /*record*/, int column) const { return PickList(column); }
   virtual bool RightAligned(int column) const;
 
   virtual size_t RowCount() const = 0;
@@ -80,7 +84,7 @@ class TGridTable {
   virtual bool StoreCode(size_t record, int column, int32_t code) = 0;
   // The code a text names in a pick-list column: by default the code of the entry with
   // exactly that text. nullopt (after any message) when it names none.
-  virtual std::optional<int32_t> PickCode(int column, std::u16string_view text) const;
+  virtual std::optional<int32_t> PickCode(size_t record, int column, std::u16string_view text) const;
   virtual void SetOrder(std::vector<int32_t> order);
   // Node1 minus Node2 by the column's key: <0, 0, >0.
   virtual int Compare(size_t a, size_t b, int column) const;

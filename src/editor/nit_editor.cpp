@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <numeric>
 
+#include "delivery/delivery_system.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/ini_file.h"
 #include "platform/language.h"
+#include "platform/stream.h"
 #include "platform/text.h"
+#include "store/project_block.h"
 
 namespace quillon {
 
@@ -15,8 +18,6 @@ namespace {
 constexpr const char* kSettingsSection = "SETTINGS";
 constexpr const char* kLastIPKey = "LastIP";
 }  // namespace
-
-const TEditorMessages& EditorMessages() { return ModuleMessages<TEditorMessages>("TTableEditFrame"); }
 
 // ---------------------------------------------------------------- lifetime
 
@@ -53,121 +54,112 @@ void TNitEditor::StoreLastIP() {
   ini.UpdateFile();
 }
 
+// ---------------------------------------------------------------- the project
+
+void TNitEditor::SetProject(TNitProject project) {
+  project_ = std::move(project);
+  project_.RowOrder = CompleteRowOrder(project_.RowOrder, project_.Streams.size());
+  SetSelectedRow(project_.SelectedRow);
+  SetModified();
+}
+
 // ---------------------------------------------------------------- general page
 
 void TNitEditor::ClearAll() {
   nit_.Delete();
-  cable_.clear();
-  terrest_.clear();
-  chLists_.clear();
-  rowOrder_.clear();
-  selectedRow_ = -1;
+  project_.Streams.clear();
+  project_.ChannelLists.clear();
+  project_.RowOrder.clear();
+  project_.SelectedRow = -1;
 }
 
 void TNitEditor::SetNetworkType(TNetworkType type) {
-  if (type == networkType_) return;
-  networkType_ = type;
+  if (type == project_.NetworkType) return;
+  project_.NetworkType = type;
   ClearAll();
   SetModified();
 }
 
 void TNitEditor::SetNetworkName(const std::u16string& name) {
-  if (name == networkName_) return;
-  networkName_ = name;
+  if (name == project_.NetworkName) return;
+  project_.NetworkName = name;
   fieldModified_ = true;
 }
 
 void TNitEditor::SetNetworkID(uint16_t id) {
-  if (id == networkId_) return;
-  networkId_ = id;
+  if (id == project_.NetworkID) return;
+  project_.NetworkID = id;
   fieldModified_ = true;
 }
 
 void TNitEditor::SetVersionNumber(uint8_t version) {
   version &= 0x1F;
-  if (version == version_) return;
-  version_ = version;
+  if (version == project_.VersionNumber) return;
+  project_.VersionNumber = version;
   fieldModified_ = true;
 }
 
 void TNitEditor::SetAddSLDs(bool on) {
-  addSLDs_ = on;
+  project_.AddSLDs = on;
   SetModified();
 }
 
 void TNitEditor::SetAddLCDs(bool on) {
-  addLCDs_ = on;
-  if (!on) addHDSimulLCN_ = false;
+  project_.AddLCDs = on;
+  if (!on) project_.AddHDSimulLCN = false;
   SetModified();
 }
 
 void TNitEditor::SetAddHDSimulLCN(bool on) {
-  if (!addLCDs_) return;
-  addHDSimulLCN_ = on;
+  if (!project_.AddLCDs) return;
+  project_.AddHDSimulLCN = on;
   SetModified();
 }
 
 void TNitEditor::SetVariant(TLcnVariant variant) {
-  variant_ = variant;
+  project_.Variant = variant;
   SetModified();
 }
 
 // ---------------------------------------------------------------- records
 
-size_t TNitEditor::StreamCount() const {
-  return networkType_ == TNetworkType::Terrestrial ? terrest_.size() : cable_.size();
-}
-
 TTransportStreamData* TNitEditor::Stream(size_t index) {
-  if (index >= StreamCount()) return nullptr;
-  if (networkType_ == TNetworkType::Terrestrial) return terrest_[index].get();
-  return cable_[index].get();
+  return index < project_.Streams.size() ? project_.Streams[index].get() : nullptr;
 }
 
 const TTransportStreamData* TNitEditor::Stream(size_t index) const {
-  return const_cast<TNitEditor*>(this)->Stream(index);
+  return index < project_.Streams.size() ? project_.Streams[index].get() : nullptr;
 }
 
-size_t TNitEditor::AddStream() {
-  if (networkType_ == TNetworkType::Terrestrial) {
-    auto r = std::make_unique<TTerrestrialDescrData>();
-    r->SetBandWidth(0);
-    r->SetPriority(1);
-    r->SetTimeSliceIndicator(1);
-    r->SetMpeFecIndictor(1);
-    r->SetConstellation(2);
-    r->SetHierarchy(0);
-    r->SetHPCodeRate(4);
-    r->SetLPCodeRate(4);
-    r->SetGuardInterval(0);
-    r->SetMode(1);
-    terrest_.push_back(std::move(r));
-  } else {
-    auto r = std::make_unique<TCableDescrData>();
-    r->SetFECOut(2);
-    r->SetSymbRate(6.9L);
-    r->SetModu(5);
-    r->SetFECIn(0);
-    cable_.push_back(std::move(r));
-  }
-  size_t index = StreamCount() - 1;
-  rowOrder_.push_back(static_cast<int32_t>(index));
+size_t TNitEditor::AddStream() { return AddStream(DeliverySystemsOf(project_.NetworkType).front()->Kind()); }
+
+size_t TNitEditor::AddStream(TDeliveryKind kind) {
+  project_.Streams.push_back(DeliverySystemOf(kind).NewStream());
+  const size_t index = project_.Streams.size() - 1;
+  project_.RowOrder.push_back(static_cast<int32_t>(index));
   SetModified();
   return index;
 }
 
+bool TNitEditor::SetStreamSystem(size_t index, TDeliveryKind kind) {
+  TTransportStreamData* s = Stream(index);
+  const TDeliverySystem& system = DeliverySystemOf(kind);
+  if (!s || s->Kind() == kind || system.Network() != project_.NetworkType) return false;
+  project_.Streams[index] = system.Converted(*s);
+  SetModified();
+  return true;
+}
+
 void TNitEditor::DeleteStream(size_t index) {
   if (index >= StreamCount()) return;
-  if (networkType_ == TNetworkType::Terrestrial)
-    terrest_.erase(terrest_.begin() + static_cast<long>(index));
-  else
-    cable_.erase(cable_.begin() + static_cast<long>(index));
+  project_.Streams.erase(project_.Streams.begin() + static_cast<long>(index));
   const int32_t gone = static_cast<int32_t>(index);
-  std::erase(rowOrder_, gone);
-  for (int32_t& r : rowOrder_)
+  std::erase(project_.RowOrder, gone);
+  for (int32_t& r : project_.RowOrder)
     if (r > gone) --r;
-  if (selectedRow_ == gone) selectedRow_ = -1;
-  else if (selectedRow_ > gone) --selectedRow_;
+  int32_t& selected = project_.SelectedRow;
+  if (selected == gone) selected = -1;
+  else if (selected > gone) --selected;
   SetModified();
 }
 
@@ -196,11 +188,43 @@ void TNitEditor::SetRowOrder(std::vector<int32_t> order) {
   std::iota(expected.begin(), expected.end(), 0);
   if (sorted != expected)
     throw QuillonError(Format(Messages().CText(EditorMsg::strsRowOrder), StreamCount()));
-  rowOrder_ = std::move(order);
+  project_.RowOrder = std::move(order);
 }
 
 void TNitEditor::SetSelectedRow(int32_t recordIndex) {
-  selectedRow_ = recordIndex >= 0 && static_cast<size_t>(recordIndex) < StreamCount() ? recordIndex : -1;
+  project_.SelectedRow = recordIndex >= 0 && static_cast<size_t>(recordIndex) < StreamCount() ? recordIndex : -1;
+}
+
+// ---------------------------------------------------------------- the NIT
+
+bool TNitEditor::CreateNITTable() {
+  TBuildOptions options;
+  options.Ask = [](const std::string& question) {
+    return Dialogs().Show(DialogKind::QuestionYesCancel, question) == DialogAnswer::Yes;
+  };
+  const TBuildResult result = BuildNit(project_, nit_, options);
+  if (!result.Message.empty()) Dialogs().Show(DialogKind::ErrorCancel, result.Message);
+  return result.Ok;
+}
+
+// ---------------------------------------------------------------- project block
+
+bool TNitEditor::SaveConfiguration(TStream* stream) {
+  if (!stream) return false;
+  WriteProjectBlock(*stream, project_, nit_);
+  ResetModified();
+  return true;
+}
+
+bool TNitEditor::LoadConfiguration(TStream* stream, int fileVer, int prgVer) {
+  if (!stream) return false;
+  TStoredProject stored = ReadProjectBlock(*stream, fileVer, prgVer, project_.Variant);
+  // All of it was read: replace the project. The NIT holds exactly what the block held.
+  nit_.Delete();
+  project_ = std::move(stored.Project);
+  nit_.AddRPages(stored.NitPages);
+  ResetModified();
+  return true;
 }
 
 // ---------------------------------------------------------------- modified flag
@@ -210,6 +234,35 @@ bool TNitEditor::Modified() const { return modified_ || fieldModified_; }
 void TNitEditor::ResetModified() {
   modified_ = false;
   fieldModified_ = false;
+}
+
+// ---------------------------------------------------------------- project files
+
+TProjectLoadResult LoadProjectFile(TNitEditor& editor, const std::filesystem::path& name,
+                                   const TProjectMessages& messages) {
+  return LoadProjectFile(
+      [&editor](TStream& stream, int fileVer, int prgVer) { editor.LoadConfiguration(&stream, fileVer, prgVer); },
+      name, messages);
+}
+
+TProjectLoadResult LoadProjectBytes(TNitEditor& editor, Bytes bytes, const std::filesystem::path& name,
+                                    const TProjectMessages& messages) {
+  return LoadProjectBytes(
+      [&editor](TStream& stream, int fileVer, int prgVer) { editor.LoadConfiguration(&stream, fileVer, prgVer); },
+      std::move(bytes), name, messages);
+}
+
+bool SaveProjectFile(TNitEditor& editor, const std::filesystem::path& name) {
+  if (name.empty()) return false;
+  const bool wasModified = editor.Modified();
+  editor.ResetModified();
+  try {
+    return SaveProjectFile(editor.Project(), editor.NIT(), name);
+  } catch (...) {
+    // Nothing reached the file: the changes are still unsaved.
+    if (wasModified) editor.SetModified();
+    throw;
+  }
 }
 
 }  // namespace quillon

@@ -1,8 +1,10 @@
 #pragma once
-// The NIT editor without its widgets: everything of the open project (network settings,
-// transport streams with their services, channel lists, the built NIT), the rules that
-// change it, the NIT build, the export and the project block. The desktop panel binds its
-// widgets to this object; the command-line tool drives it directly.
+// The NIT editor without its widgets: the open project (a TNitProject), the rules that
+// change it and its modified state, the NIT last built from it, and the export settings
+// of the panel. The desktop panel binds its widgets to this object. Building, exporting,
+// uploading and storing are functions over the project (src/output, src/store); the
+// editor calls them with the desktop program's answers: its settings file for the
+// modulator address and its dialogs for questions and errors.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -12,116 +14,21 @@
 #include <vector>
 
 #include "nit/nit_table.h"
+#include "output/headend.h"
+#include "output/nit_build.h"
 #include "platform/message_table.h"
 #include "platform/paths.h"
-#include "project/nit_data.h"
-#include "project/nit_data_cable.h"
-#include "project/nit_data_terrest.h"
+#include "project/editor_messages.h"
+#include "project/nit_project.h"
+#include "store/project_file.h"
 
 namespace quillon {
 
 class TStream;
 class TDatagramSocket;
 
-enum class TNetworkType : int32_t { Cable = 0, Terrestrial = 1 };
-enum class TLcnVariant { EACEM, ITC, NorDigV1, NorDigV2 };
 enum class TExportTarget { Brava, MerloA, MerloB };
 
-// Message ids of the editor with their German defaults; the language layer replaces them.
-// Their window in the language file is the editor panel's, "TTableEditFrame".
-enum class EditorMsg {
-  strsNoDelEntrySelected,
-  strsVisible,
-  strsNotVisible,
-  strsInvalidPID,
-  strsInvalidSID,
-  strsInvalidNr,
-  strsSrvListTooBig,
-  strsNorDigTooBig,
-  strsMldgDecServices,
-  strsMldgNITFail,
-  strsNoChList,
-  strsExportOK,
-  strsExportError,
-  strsExportUnconfirmed,
-  strsInvalidNumber,
-  strsInvalidByte,
-  strsConnected,
-  strsDisconnected,
-  strsExportException,
-  strsTooManyPackets,
-  strsStreamName,
-  strsOutsideRange,
-  strsFrequency,
-  strsSymbolRate,
-  strsCentreFrequency,
-  strsFrequencyRange,
-  strsSymbolRateRange,
-  strsCentreFrequencyRange,
-  strsNameTooLong,
-  strsNameWideChar,
-  strsNoMoreSections,
-  strsListNameWideChar,
-  strsNoStream,
-  strsRowOrder,
-};
-
-inline constexpr TMessageRow<EditorMsg> kEditorMessageRows[] = {
-    {EditorMsg::strsNoDelEntrySelected, "strsNoDelEntrySelected", "Kein Eintrag zum Löschen markiert!"},
-    {EditorMsg::strsVisible, "strsVisible", "Ja"},
-    {EditorMsg::strsNotVisible, "strsNotVisible", "Nein"},
-    {EditorMsg::strsInvalidPID, "strsInvalidPID", "Eingegebene PID ist ungültig!"},
-    {EditorMsg::strsInvalidSID, "strsInvalidSID", "Eingegebene Service-ID ist ungültig!"},
-    {EditorMsg::strsInvalidNr, "strsInvalidNr", "Eingegebene Kanal-Nummer ist ungültig (0..16383)!"},
-    {EditorMsg::strsSrvListTooBig, "strsSrvListTooBig", "Die Länge des ServiceList-Descriptors ist zu groß."},
-    {EditorMsg::strsNorDigTooBig, "strsNorDigTooBig", "Die Länge des NorDig/EACEM-Descriptors ist zu groß."},
-    {EditorMsg::strsMldgDecServices, "strsMldgDecServices", "Verringern Sie die Anzahl von Programmen im Transportstrom"},
-    {EditorMsg::strsMldgNITFail, "strsMldgNITFail", "NIT kann nicht erstellt werden!"},
-    {EditorMsg::strsNoChList, "strsNoChList", "Keine NorDigV2 Kanallisten vorhanden!\r\nTrotzdem fortsetzen?"},
-    {EditorMsg::strsExportOK, "strsExportOK", "Exportieren der NIT beendet"},
-    {EditorMsg::strsExportError, "strsExportError", "Fehler beim Exportieren der NIT"},
-    // An upload of which every block but the last was confirmed: many modulators never
-    // acknowledge the last one, so it counts as done, but not as confirmed.
-    {EditorMsg::strsExportUnconfirmed, "strsExportUnconfirmed",
-     "Exportieren der NIT beendet, aber der Modulator hat den letzten Block nicht bestätigt"},
-    // Grid cells that take a number (frequency, symbol rate, TSI, MFI).
-    {EditorMsg::strsInvalidNumber, "strsInvalidNumber", "Eingegebener Wert ist keine gültige Zahl!"},
-    {EditorMsg::strsInvalidByte, "strsInvalidByte", "Eingegebener Wert ist ungültig (0..255)!"},
-    // The upload's status line.
-    {EditorMsg::strsConnected, "strsConnected", "Verbunden"},
-    {EditorMsg::strsDisconnected, "strsDisconnected", "Getrennt"},
-    {EditorMsg::strsExportException, "strsExportException", " -DEBUG: Ausnahme aufgetreten"},
-    {EditorMsg::strsTooManyPackets, "strsTooManyPackets",
-     "Die NIT braucht %zu Transportpakete; ein Export fasst höchstens %d."},
-    // The build's limits: the stream (its position and TSID), then what does not fit.
-    {EditorMsg::strsStreamName, "strsStreamName", "Transportstrom %zu (TSID %u)"},
-    {EditorMsg::strsOutsideRange, "strsOutsideRange", "%s: %s %s %s liegt außerhalb von %s."},
-    {EditorMsg::strsFrequency, "strsFrequency", "Die Frequenz"},
-    {EditorMsg::strsSymbolRate, "strsSymbolRate", "Die Symbolrate"},
-    {EditorMsg::strsCentreFrequency, "strsCentreFrequency", "Die Mittenfrequenz"},
-    {EditorMsg::strsFrequencyRange, "strsFrequencyRange", "0 bis 7999,9999 MHz"},
-    {EditorMsg::strsSymbolRateRange, "strsSymbolRateRange", "0 bis 999,9999 MSymbol/s"},
-    {EditorMsg::strsCentreFrequencyRange, "strsCentreFrequencyRange", "0 bis 42949,67295 MHz"},
-    {EditorMsg::strsNameTooLong, "strsNameTooLong",
-     "Der Netzwerk-Name hat %zu Zeichen; übertragen lassen sich höchstens %zu."},
-    {EditorMsg::strsNameWideChar, "strsNameWideChar",
-     "Der Netzwerk-Name enthält das Zeichen U+%04X, das sich nicht als ein Byte übertragen lässt."},
-    {EditorMsg::strsNoMoreSections, "strsNoMoreSections",
-     "%s passt nicht mehr in die NIT: sie bräuchte mehr als %d Sections."},
-    {EditorMsg::strsListNameWideChar, "strsListNameWideChar",
-     "Der Name der Kanalliste %d enthält das Zeichen U+%04X, das sich nicht als ein Byte übertragen lässt."},
-    {EditorMsg::strsNoStream, "strsNoStream", "Es gibt keinen Transportstrom %zu."},
-    {EditorMsg::strsRowOrder, "strsRowOrder", "Die Zeilenfolge muss jeden der %zu Transportströme einmal nennen."},
-};
-using TEditorMessages = TMessageTable<EditorMsg, kEditorMessageRows>;
-
-// In the active language: every editor and its panel show these.
-const TEditorMessages& EditorMessages();
-
-inline constexpr uint32_t kExportKey = 0x6D2E91C4;
-inline constexpr int kMaxExportPackets = 255;
-inline constexpr int kUploadBlock = 512;
-inline constexpr const char* kUploadFileName = "Merlo.nit";
 // The modulator's factory address, used when the settings file names none. The program
 // never sends to it by itself: an upload needs an explicit user action.
 inline constexpr const char* kDefaultModulatorAddress = "192.168.1.100";
@@ -130,7 +37,6 @@ class TNitEditor {
  public:
   using TCloseProc = std::function<void()>;
   using TStatusProc = std::function<void(const std::string& msg)>;
-  using TSocketFactory = std::function<std::unique_ptr<TDatagramSocket>()>;
 
   // Reads "LastIP" of section "SETTINGS" of the settings file into the modulator address.
   explicit TNitEditor(TProgramPaths paths);
@@ -144,43 +50,50 @@ class TNitEditor {
   const TEditorMessages& Messages() const { return EditorMessages(); }
 
   // ---- general page
-  TNetworkType NetworkType() const { return networkType_; }
+  TNetworkType NetworkType() const { return project_.NetworkType; }
   // A different type discards every stream, service and channel list (and the NIT).
   void SetNetworkType(TNetworkType type);
-  const std::u16string& NetworkName() const { return networkName_; }
+  const std::u16string& NetworkName() const { return project_.NetworkName; }
   void SetNetworkName(const std::u16string& name);  // marks the field as user-modified
-  uint16_t NetworkID() const { return networkId_; }
+  uint16_t NetworkID() const { return project_.NetworkID; }
   void SetNetworkID(uint16_t id);  // marks the field as user-modified
-  uint8_t VersionNumber() const { return version_; }
+  uint8_t VersionNumber() const { return project_.VersionNumber; }
   void SetVersionNumber(uint8_t version);  // 0..31 (masked), marks the field as user-modified
 
-  bool AddSLDs() const { return addSLDs_; }
+  bool AddSLDs() const { return project_.AddSLDs; }
   void SetAddSLDs(bool on);
-  bool AddLCDs() const { return addLCDs_; }
+  bool AddLCDs() const { return project_.AddLCDs; }
   // Turning it off also turns the HD simulcast option off.
   void SetAddLCDs(bool on);
-  bool AddHDSimulLCN() const { return addHDSimulLCN_; }
-  bool AddHDSimulLCNEnabled() const { return addLCDs_; }
+  bool AddHDSimulLCN() const { return project_.AddHDSimulLCN; }
+  bool AddHDSimulLCNEnabled() const { return project_.AddLCDs; }
   // Ignored while logical channel descriptors are off.
   void SetAddHDSimulLCN(bool on);
-  TLcnVariant Variant() const { return variant_; }
+  TLcnVariant Variant() const { return project_.Variant; }
   void SetVariant(TLcnVariant variant);
 
+  // ---- the project as a whole
+  const TNitProject& Project() const { return project_; }
+  // Replaces the project (the NIT stays as it is); the editor counts as modified.
+  void SetProject(TNitProject project);
+
   // ---- records
-  TCableEntryList& CableEntryList() { return cable_; }
-  const TCableEntryList& CableEntryList() const { return cable_; }
-  TTerrestEntryList& TerrestrialEntryList() { return terrest_; }
-  const TTerrestEntryList& TerrestrialEntryList() const { return terrest_; }
-  TChListDataList& ChannelList() { return chLists_; }
-  const TChListDataList& ChannelList() const { return chLists_; }
-  // The records of the current network type, as their shared base.
-  size_t StreamCount() const;
+  TStreamList& Streams() { return project_.Streams; }
+  const TStreamList& Streams() const { return project_.Streams; }
+  TChListDataList& ChannelList() { return project_.ChannelLists; }
+  const TChListDataList& ChannelList() const { return project_.ChannelLists; }
+  size_t StreamCount() const { return project_.Streams.size(); }
   TTransportStreamData* Stream(size_t index);
   const TTransportStreamData* Stream(size_t index) const;
 
-  // Appends a stream of the current type with the defaults of a new grid row; returns
-  // its record index. The row goes to the end of the row order.
+  // Appends a stream with the defaults of a new grid row, of the network's first
+  // delivery system (DVB-C, DVB-T) or of `kind`; returns its record index. The row goes
+  // to the end of the row order.
   size_t AddStream();
+  size_t AddStream(TDeliveryKind kind);
+  // Switches a stream to another delivery system of the network: head and services stay,
+  // the system's own fields take their defaults. False when nothing changed.
+  bool SetStreamSystem(size_t index, TDeliveryKind kind);
   // Removes a record (and its services); the row order follows.
   void DeleteStream(size_t index);
   // Appends a service (Ident of the stream, type `serviceType`); returns its index.
@@ -189,11 +102,11 @@ class TNitEditor {
 
   // Display order of the transport-stream grid: record indexes, a permutation of
   // 0..StreamCount()-1. The NIT always keeps the list order.
-  const std::vector<int32_t>& RowOrder() const { return rowOrder_; }
+  const std::vector<int32_t>& RowOrder() const { return project_.RowOrder; }
   // Throws QuillonError when `order` is not such a permutation.
   void SetRowOrder(std::vector<int32_t> order);
   // The selected row (record index) or -1; saved as the row's selected state.
-  int32_t SelectedRow() const { return selectedRow_; }
+  int32_t SelectedRow() const { return project_.SelectedRow; }
   void SetSelectedRow(int32_t recordIndex);
 
   // ---- modified flag
@@ -208,8 +121,9 @@ class TNitEditor {
   // ---- the NIT
   TNIT& NIT() { return nit_; }
   const TNIT& NIT() const { return nit_; }
-  // Builds table 0 from the project (cable or terrestrial). False when a limit or the
-  // user stopped it, or a value could not be represented; table 0 is then empty.
+  // Builds table 0 from the project, asking the build's question in a dialog and
+  // showing why a build stopped. False when a limit or the user stopped it, or a value
+  // could not be represented; table 0 is then empty.
   bool CreateNITTable();
 
   // ---- export
@@ -225,9 +139,7 @@ class TNitEditor {
   // command-line tool takes it as an argument and leaves the settings file alone.
   bool StoreLastIPOnClose = true;
 
-  static Bytes ScrambleExport(ByteView bytes);
-  // The same in place for a piece of a longer run that starts `offset` bytes into it.
-  static void ScrambleExport(std::span<uint8_t> bytes, uint64_t offset);
+  static Bytes ScrambleExport(ByteView bytes) { return quillon::ScrambleExport(bytes); }
   // The export of the export button: builds, then writes or uploads; the result text
   // goes to StatusProc. `askFileName` stands for the save dialog (nullopt: cancelled).
   void ExportNIT(const std::function<std::optional<std::filesystem::path>()>& askFileName);
@@ -244,25 +156,11 @@ class TNitEditor {
   bool LoadConfiguration(TStream* stream, int fileVer, int prgVer);
 
  private:
-  bool CreateCableNIT();
-  bool CreateTerrestrialNIT();
   void ClearAll();
   void StoreLastIP();
 
   TProgramPaths paths_;
-  TNetworkType networkType_ = TNetworkType::Cable;
-  std::u16string networkName_ = u"Zarem Network";
-  uint16_t networkId_ = 0;
-  uint8_t version_ = 1;
-  bool addSLDs_ = false;
-  bool addLCDs_ = false;
-  bool addHDSimulLCN_ = false;
-  TLcnVariant variant_ = TLcnVariant::EACEM;
-  TCableEntryList cable_;
-  TTerrestEntryList terrest_;
-  TChListDataList chLists_;
-  std::vector<int32_t> rowOrder_;
-  int32_t selectedRow_ = -1;
+  TNitProject project_;
   bool modified_ = false;
   bool fieldModified_ = false;  // one of the three entry fields was edited
   TNIT nit_;
@@ -270,5 +168,14 @@ class TNitEditor {
   std::string modulatorAddress_ = kDefaultModulatorAddress;
   bool lastUploadConfirmed_ = false;
 };
+
+// The project files of an editor: the block read into it (it keeps its project when the
+// file cannot be read), or its project and NIT written. A save that fails leaves the
+// editor modified; one that succeeds clears the flag.
+TProjectLoadResult LoadProjectFile(TNitEditor& editor, const std::filesystem::path& name,
+                                   const TProjectMessages& messages = ProjectMessages());
+TProjectLoadResult LoadProjectBytes(TNitEditor& editor, Bytes bytes, const std::filesystem::path& name,
+                                    const TProjectMessages& messages = ProjectMessages());
+bool SaveProjectFile(TNitEditor& editor, const std::filesystem::path& name);
 
 }  // namespace quillon

@@ -1,5 +1,6 @@
 #include "editor/project_session.h"
 
+#include "editor/nit_editor.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 

@@ -9,11 +9,12 @@
 #include <filesystem>
 #include <optional>
 
-#include "editor/project_file.h"
+#include "store/project_file.h"
 #include "platform/paths.h"
 
 namespace quillon {
 
+class TNitEditor;
 class TStream;
 
 class IProjectHost {

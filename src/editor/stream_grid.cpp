@@ -1,11 +1,10 @@
 #include "editor/stream_grid.h"
 
+#include <algorithm>
 #include <cmath>
-#include <initializer_list>
-#include <iterator>
-#include <span>
-#include <vector>
+#include <cstring>
 
+#include "delivery/delivery_system.h"
 #include "editor/cell_rules.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
@@ -14,101 +13,23 @@
 
 namespace quillon {
 
-namespace {
-
-enum class TFieldKind { ID, Decimal, Byte, Code };
-
-// Every field of a grid column read and written as a number; the column's kind decides
-// how it is shown, typed and compared.
-using TGetter = long double (*)(const TTransportStreamData&);
-using TSetter = void (*)(TTransportStreamData&, long double);
-
-template <class R, class V, V (R::*G)() const, void (R::*S)(V)>
-struct Field {
-  static long double Get(const TTransportStreamData& r) { return static_cast<long double>((static_cast<const R&>(r).*G)()); }
-  static void Set(TTransportStreamData& r, long double v) { (static_cast<R&>(r).*S)(static_cast<V>(v)); }
-};
-
-using TS = TTransportStreamData;
-using CD = TCableDescrData;
-using TD = TTerrestrialDescrData;
-using TSIDField = Field<TS, uint16_t, &TS::TSID, &TS::SetTSID>;
-using NetIDField = Field<TS, uint16_t, &TS::NetID, &TS::SetNetID>;
-using OrgNetIDField = Field<TS, uint16_t, &TS::OrgNetID, &TS::SetOrgNetID>;
-using FreqField = Field<TS, long double, &TS::Freq, &TS::SetFreq>;
-
-}  // namespace
-
 struct TStreamGridTable::Column {
+  const char* Id;
   const char16_t* Header;
-  TFieldKind Kind;
+  int GridOrder;
   bool Sortable;
-  TGetter Get;
-  TSetter Set;
-  // Pick-list columns: codes 0..Last; choosing an entry stores the code its text names.
-  std::u16string (*CodeText)(uint8_t) = nullptr;
-  uint8_t (*CodeValue)(std::u16string_view) = nullptr;
-  uint8_t Last = 0;
+  bool Hidden;
+  bool System;  // the delivery system column
+  std::vector<std::pair<TDeliveryKind, const TField*>> Fields;  // of each system that has it
 };
 
 namespace {
 
-using Column = TStreamGridTable::Column;
+constexpr const char* kSystemColumn = "system";
+constexpr int kSystemGridOrder = 4;  // after the frequency, before the systems' own columns
 
-template <class R, uint8_t (R::*G)() const, void (R::*S)(uint8_t)>
-Column CodeColumn(const char16_t* header, bool sortable, std::u16string (*text)(uint8_t),
-                  uint8_t (*value)(std::u16string_view), uint8_t last) {
-  using F = Field<R, uint8_t, G, S>;
-  return {header, TFieldKind::Code, sortable, F::Get, F::Set, text, value, last};
-}
-
-template <class R, uint8_t (R::*G)() const, void (R::*S)(uint8_t)>
-Column ByteColumn(const char16_t* header) {
-  using F = Field<R, uint8_t, G, S>;
-  return {header, TFieldKind::Byte, false, F::Get, F::Set};
-}
-
-const Column kHead[] = {
-    {u"TS-ID", TFieldKind::ID, true, TSIDField::Get, TSIDField::Set},
-    {u"Net-ID", TFieldKind::ID, false, NetIDField::Get, NetIDField::Set},
-    {u"Org ID", TFieldKind::ID, true, OrgNetIDField::Get, OrgNetIDField::Set},
-    {u"Frequenz", TFieldKind::Decimal, true, FreqField::Get, FreqField::Set},
-};
-
-// The four columns both grids begin with, then the grid's own.
-std::vector<Column> WithHead(std::initializer_list<Column> own) {
-  std::vector<Column> all(std::begin(kHead), std::end(kHead));
-  all.insert(all.end(), own);
-  return all;
-}
-
-const std::vector<Column> kCable = WithHead({
-    CodeColumn<CD, &CD::FECOut, &CD::SetFECOut>(u"FEC Outer", false, OuterFecText, OuterFecValue, 2),
-    CodeColumn<CD, &CD::Modu, &CD::SetModu>(u"Modulation", true, CableModulationText, CableModulationValue, 5),
-    {u"Symbolrate", TFieldKind::Decimal, true, Field<CD, long double, &CD::SymbRate, &CD::SetSymbRate>::Get,
-     Field<CD, long double, &CD::SymbRate, &CD::SetSymbRate>::Set},
-    CodeColumn<CD, &CD::FECIn, &CD::SetFECIn>(u"FEC Inner", false, InnerFecText, InnerFecValue, 15),
-});
-
-const std::vector<Column> kTerrestrial = WithHead({
-    CodeColumn<TD, &TD::BandWidth, &TD::SetBandWidth>(u"Bandbreite", false, BandwidthText, BandwidthValue, 3),
-    CodeColumn<TD, &TD::Priority, &TD::SetPriority>(u"Priorität", false, PriorityText, PriorityValue, 1),
-    ByteColumn<TD, &TD::TimeSliceIndicator, &TD::SetTimeSliceIndicator>(u"TSI"),
-    ByteColumn<TD, &TD::MpeFecIndictor, &TD::SetMpeFecIndictor>(u"MFI"),
-    CodeColumn<TD, &TD::Constellation, &TD::SetConstellation>(u"Konstellation", false, ConstellationText,
-                                                              ConstellationValue, 2),
-    CodeColumn<TD, &TD::Hierarchy, &TD::SetHierarchy>(u"Hierarchie", false, HierarchyInfoText, HierarchyInfoValue, 3),
-    CodeColumn<TD, &TD::HPCodeRate, &TD::SetHPCodeRate>(u"HP Code Rate", false, CodeRateText, CodeRateValue, 4),
-    CodeColumn<TD, &TD::LPCodeRate, &TD::SetLPCodeRate>(u"LP Code Rate", false, CodeRateText, CodeRateValue, 4),
-    CodeColumn<TD, &TD::GuardInterval, &TD::SetGuardInterval>(u"Guard Int.", false, GuardIntervalText,
-                                                              GuardIntervalValue, 3),
-    CodeColumn<TD, &TD::Mode, &TD::SetMode>(u"TransMode", false, TransmissionModeText, TransmissionModeValue, 2),
-});
-
-std::span<const Column> Columns(TNetworkType type) {
-  if (type == TNetworkType::Terrestrial) return kTerrestrial;
-  return kCable;
-}
+const void* Erased(const TTransportStreamData& r) { return &r; }
+void* Erased(TTransportStreamData& r) { return &r; }
 
 // Shows why a text was refused; false, for the edit that stored nothing.
 bool Refuse(DialogKind kind, const TNitEditor& editor, EditorMsg msg) {
@@ -116,39 +37,129 @@ bool Refuse(DialogKind kind, const TNitEditor& editor, EditorMsg msg) {
   return false;
 }
 
+std::vector<TStreamGridTable::Column> ColumnsOf(TNetworkType type) {
+  std::vector<TStreamGridTable::Column> columns;
+  const std::vector<const TDeliverySystem*> systems = DeliverySystemsOf(type);
+  if (systems.size() > 1) columns.push_back({kSystemColumn, u"System", kSystemGridOrder, true, false, true, {}});
+  for (const TDeliverySystem* system : systems)
+    for (const TField& f : system->Fields()) {
+      if (!f.Column) continue;
+      auto same = std::find_if(columns.begin(), columns.end(),
+                               [&f](const TStreamGridTable::Column& c) { return std::strcmp(c.Id, f.Column) == 0; });
+      if (same == columns.end())
+        same = columns.insert(columns.end(), {f.Column, f.Header, f.GridOrder, f.Sortable, f.Hidden, false, {}});
+      same->Fields.emplace_back(system->Kind(), &f);
+    }
+  std::stable_sort(columns.begin(), columns.end(),
+                   [](const auto& a, const auto& b) { return a.GridOrder < b.GridOrder; });
+  return columns;
+}
+
 }  // namespace
 
-TStreamGridTable::TStreamGridTable(TNitEditor& editor, TNetworkType type) : editor_(editor), type_(type) {}
+std::u16string FieldText(const TField& f, const void* record) {
+  switch (f.Kind) {
+    case TFieldKind::ID: return IDText(static_cast<uint16_t>(f.Get(record)));
+    case TFieldKind::Decimal: return DecimalText(static_cast<double>(f.Get(record)), 3);
+    case TFieldKind::Byte: return Utf8ToUtf16(std::to_string(static_cast<int64_t>(f.Get(record))));
+    case TFieldKind::Code: return f.CodeText(static_cast<uint8_t>(f.Get(record)));
+    case TFieldKind::Numbers: return Utf8ToUtf16(std::to_string(f.GetNumbers(record).size()));
+    case TFieldKind::Records: return Utf8ToUtf16(std::to_string(f.Count(record)));
+  }
+  return {};
+}
+
+TStreamGridTable::TStreamGridTable(TNitEditor& editor, TNetworkType type)
+    : editor_(editor), type_(type), columns_(ColumnsOf(type)) {}
+
+TStreamGridTable::~TStreamGridTable() = default;
 
 const TStreamGridTable::Column* TStreamGridTable::Col(int column) const {
-  std::span<const Column> cols = Columns(type_);
-  return column >= 0 && static_cast<size_t>(column) < cols.size() ? &cols[static_cast<size_t>(column)] : nullptr;
+  return column >= 0 && static_cast<size_t>(column) < columns_.size() ? &columns_[static_cast<size_t>(column)]
+                                                                       : nullptr;
 }
 
 TTransportStreamData* TStreamGridTable::Record(size_t record) const {
   return editor_.NetworkType() == type_ ? editor_.Stream(record) : nullptr;
 }
 
-int TStreamGridTable::ColumnCount() const { return static_cast<int>(Columns(type_).size()); }
+const TField* TStreamGridTable::FieldOf(size_t record, int column) const {
+  const TTransportStreamData* r = Record(record);
+  const Column* c = Col(column);
+  if (!r || !c) return nullptr;
+  for (const auto& [kind, field] : c->Fields)
+    if (kind == r->Kind()) return field;
+  return nullptr;
+}
+
+int TStreamGridTable::ColumnCount() const { return static_cast<int>(columns_.size()); }
+
+int TStreamGridTable::ColumnOf(const char* id) const {
+  for (size_t i = 0; i < columns_.size(); ++i)
+    if (std::strcmp(columns_[i].Id, id) == 0) return static_cast<int>(i);
+  return -1;
+}
+
+bool TStreamGridTable::Hidden(int column) const {
+  const Column* c = Col(column);
+  return c && c->Hidden;
+}
 
 std::u16string TStreamGridTable::Header(int column) const {
   const Column* c = Col(column);
   return c ? c->Header : u"";
 }
 
+namespace {
+
+TCellEditor EditorOf(const TField& f) {
+  if (f.Kind == TFieldKind::Code) return TCellEditor::PickList;
+  if (f.Kind == TFieldKind::ID) return TCellEditor::IDText;
+  return TCellEditor::Text;
+}
+
+std::vector<TPickItem> PickListOf(const TField& f) {
+  std::vector<TPickItem> items;
+  if (f.Kind != TFieldKind::Code) return items;
+  for (const std::u16string& text : PickListTexts(f.CodeText, static_cast<uint8_t>(f.Max)))
+    items.push_back({text, f.CodeValue(text)});
+  return items;
+}
+
+}  // namespace
+
 TCellEditor TStreamGridTable::Editor(int column) const {
   const Column* c = Col(column);
-  if (c && c->Kind == TFieldKind::Code) return TCellEditor::PickList;
-  if (c && c->Kind == TFieldKind::ID) return TCellEditor::IDText;
-  return TCellEditor::Text;
+  if (!c) return TCellEditor::Text;
+  if (c->System) return TCellEditor::PickList;
+  return c->Fields.empty() ? TCellEditor::Text : EditorOf(*c->Fields.front().second);
 }
 
 std::vector<TPickItem> TStreamGridTable::PickList(int column) const {
   const Column* c = Col(column);
-  if (!c || c->Kind != TFieldKind::Code) return {};
-  std::vector<TPickItem> items;
-  for (const std::u16string& text : PickListTexts(c->CodeText, c->Last)) items.push_back({text, c->CodeValue(text)});
-  return items;
+  if (!c) return {};
+  if (c->System) {
+    std::vector<TPickItem> items;
+    for (const TDeliverySystem* s : DeliverySystemsOf(type_))
+      items.push_back({Utf8ToUtf16(s->Name()), static_cast<int32_t>(s->Kind())});
+    return items;
+  }
+  return c->Fields.empty() ? std::vector<TPickItem>{} : PickListOf(*c->Fields.front().second);
+}
+
+TCellEditor TStreamGridTable::CellEditor(size_t record, int column) const {
+  const TField* f = FieldOf(record, column);
+  return f ? EditorOf(*f) : Editor(column);
+}
+
+std::vector<TPickItem> TStreamGridTable::CellPickList(size_t record, int column) const {
+  const TField* f = FieldOf(record, column);
+  return f ? PickListOf(*f) : PickList(column);
+}
+
+const TField* TStreamGridTable::ListField(size_t record, int column) const {
+  const TField* f = FieldOf(record, column);
+  return f && (f->Kind == TFieldKind::Records || f->Kind == TFieldKind::Numbers) ? f : nullptr;
 }
 
 size_t TStreamGridTable::RowCount() const { return editor_.NetworkType() == type_ ? editor_.RowOrder().size() : 0; }
@@ -165,22 +176,26 @@ std::u16string TStreamGridTable::Text(size_t record, int column) {
   const TTransportStreamData* r = Record(record);
   const Column* c = Col(column);
   if (!r || !c) return {};
-  const long double v = c->Get(*r);
-  switch (c->Kind) {
-    case TFieldKind::ID: return IDText(static_cast<uint16_t>(v));
-    case TFieldKind::Decimal: return DecimalText(static_cast<double>(v), 3);
-    case TFieldKind::Byte: return Utf8ToUtf16(std::to_string(static_cast<int>(v)));
-    case TFieldKind::Code: return c->CodeText(static_cast<uint8_t>(v));
-  }
-  return {};
+  if (c->System) return Utf8ToUtf16(DeliverySystemOf(*r).Name());
+  const TField* f = FieldOf(record, column);
+  return f ? FieldText(*f, Erased(*r)) : std::u16string();
+}
+
+bool TStreamGridTable::Editable(size_t record, int column) const {
+  const Column* c = Col(column);
+  if (!c || !Record(record)) return false;
+  if (c->System) return true;
+  const TField* f = FieldOf(record, column);
+  // A list field is edited in its own dialog, not in the cell.
+  return f && f->Kind != TFieldKind::Records && f->Kind != TFieldKind::Numbers;
 }
 
 bool TStreamGridTable::StoreText(size_t record, int column, std::u16string_view text) {
   TTransportStreamData* r = Record(record);
-  const Column* c = Col(column);
-  if (!r || !c) return false;
+  const TField* f = FieldOf(record, column);
+  if (!r || !f) return false;
   long double v = 0;
-  switch (c->Kind) {
+  switch (f->Kind) {
     case TFieldKind::ID: {
       std::optional<uint16_t> id = ParseIDText(text);
       if (!id) return Refuse(DialogKind::Message, editor_, EditorMsg::strsInvalidPID);
@@ -196,14 +211,15 @@ bool TStreamGridTable::StoreText(size_t record, int column, std::u16string_view 
     case TFieldKind::Byte: {
       TByteResult b = ParseByteText(text);
       if (b.Status == TByteParse::NotANumber) return Refuse(DialogKind::ErrorOk, editor_, EditorMsg::strsInvalidNumber);
-      if (b.Status == TByteParse::OutOfRange) return Refuse(DialogKind::ErrorOk, editor_, EditorMsg::strsInvalidByte);
+      if (b.Status == TByteParse::OutOfRange || b.Value < f->Min || b.Value > f->Max)
+        return Refuse(DialogKind::ErrorOk, editor_, EditorMsg::strsInvalidByte);
       v = b.Value;
       break;
     }
-    case TFieldKind::Code: return false;
+    default: return false;
   }
-  if (v == c->Get(*r)) return false;
-  c->Set(*r, v);
+  if (v == f->Get(Erased(*r))) return false;
+  f->Set(Erased(*r), v);
   editor_.SetModified();
   return true;
 }
@@ -211,8 +227,11 @@ bool TStreamGridTable::StoreText(size_t record, int column, std::u16string_view 
 bool TStreamGridTable::StoreCode(size_t record, int column, int32_t code) {
   TTransportStreamData* r = Record(record);
   const Column* c = Col(column);
-  if (!r || !c || static_cast<long double>(code) == c->Get(*r)) return false;
-  c->Set(*r, code);
+  if (!r || !c) return false;
+  if (c->System) return editor_.SetStreamSystem(record, static_cast<TDeliveryKind>(code));
+  const TField* f = FieldOf(record, column);
+  if (!f || static_cast<long double>(code) == f->Get(Erased(*r))) return false;
+  f->Set(Erased(*r), code);
   editor_.SetModified();
   return true;
 }
@@ -228,15 +247,26 @@ void TStreamGridTable::SetOrder(std::vector<int32_t> order) {
   editor_.SetModified();
 }
 
+bool TStreamGridTable::IsNone(size_t record, int column) const {
+  const Column* c = Col(column);
+  if (!c || c->System) return false;
+  const TField* f = FieldOf(record, column);
+  return !f || !f->Get;
+}
+
 int TStreamGridTable::Compare(size_t a, size_t b, int column) const {
   const TTransportStreamData* x = Record(a);
   const TTransportStreamData* y = Record(b);
   const Column* c = Col(column);
   if (!x || !y || !c) return 0;
-  const long double vx = c->Get(*x), vy = c->Get(*y);
+  if (c->System) return KeySign(static_cast<int>(x->Kind()), static_cast<int>(y->Kind()));
+  const TField* fx = FieldOf(a, column);
+  const TField* fy = FieldOf(b, column);
+  if (!fx || !fy || !fx->Get || !fy->Get) return 0;
+  const long double vx = fx->Get(Erased(*x)), vy = fy->Get(Erased(*y));
   // Frequencies and symbol rates compare by their difference rounded to a whole number
   // (ties to even), so values less than half a unit apart are equal.
-  if (c->Kind == TFieldKind::Decimal) return KeySign(std::nearbyint(vx - vy), 0.0L);
+  if (fx->Kind == TFieldKind::Decimal) return KeySign(std::nearbyint(vx - vy), 0.0L);
   return KeySign(vx, vy);
 }
 

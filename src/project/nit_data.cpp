@@ -1,5 +1,6 @@
 #include "project/nit_data.h"
 
+#include <cstring>
 #include <utility>
 
 #include "platform/stream.h"
@@ -57,6 +58,16 @@ void TServiceData::SaveToStream(TStream& stream) const {
   stream.WriteI32(FLCNNr);
   stream.WriteI32(FHDSimulNr);
   stream.WriteI32(FListID);
+}
+
+bool SameExtended(long double a, long double b) {
+  constexpr size_t kExtendedBytes = 10;  // the rest of a long double is padding
+  return std::memcmp(&a, &b, kExtendedBytes) == 0;
+}
+
+bool TTransportStreamData::HeadEquals(const TTransportStreamData& o) const {
+  return FIdent == o.FIdent && FAuto == o.FAuto && FTSID == o.FTSID && FNetID == o.FNetID &&
+         FOrgNetID == o.FOrgNetID && SameExtended(FFreq, o.FFreq) && FServiceList == o.FServiceList;
 }
 
 void TTransportStreamData::LoadHead(TStream& stream) {

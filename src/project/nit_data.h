@@ -3,6 +3,7 @@
 // the services of a transport stream.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -27,6 +28,8 @@ class TChListData {
   // Loading keeps the record unchanged when it throws StreamError.
   void LoadFromStream(TStream& stream);
   void SaveToStream(TStream& stream) const;
+
+  bool operator==(const TChListData&) const = default;
 
  private:
   int32_t FID = -1;  // channel_list_id 0..255 once set
@@ -82,6 +85,8 @@ class TServiceData {
   void LoadFromStream(TStream& stream);
   void SaveToStream(TStream& stream) const;
 
+  bool operator==(const TServiceData&) const = default;
+
  private:
   // What the NIT build reads of every service comes first, in one cache line: a large
   // project's records are read from memory at every build.
@@ -106,12 +111,27 @@ class TServiceData {
 using TServiceList = TRecordList<TServiceData>;
 using TChListDataList = TRecordList<TChListData>;
 
-// What cable and terrestrial transport streams share: identity, ids, frequency and the
-// services. On disk the head fields come first, then the record's own delivery fields,
-// then the services.
+// The delivery systems a transport stream can use; the number is the stream's kind in
+// stored projects that mix them.
+enum class TDeliveryKind : int32_t { Cable = 0, Terrestrial = 1, T2 = 2 };
+
+// The same stored value: the 80-bit encodings are equal (so a NaN equals itself, and 0
+// and -0 differ, as they do in a saved file).
+bool SameExtended(long double a, long double b);
+
+// What the transport streams of every delivery system share: identity, ids, frequency
+// and the services. On disk the head fields come first, then the record's own delivery
+// fields, then the services. Each delivery system derives its record from this one
+// (src/delivery/).
 class TTransportStreamData {
  public:
   virtual ~TTransportStreamData() = default;
+
+  virtual TDeliveryKind Kind() const = 0;
+  // A copy of the record as what it is, services included.
+  virtual std::unique_ptr<TTransportStreamData> Clone() const = 0;
+  // Same kind, same head, same services and the same fields of its own.
+  virtual bool Equals(const TTransportStreamData& other) const = 0;
 
   const std::u16string& Ident() const { return FIdent; }
   void SetIdent(const std::u16string& v) { FIdent = v; }
@@ -143,8 +163,13 @@ class TTransportStreamData {
   static constexpr size_t kHeadStreamSize = 24;
 
   TTransportStreamData() = default;
+  TTransportStreamData(const TTransportStreamData&) = default;
+  TTransportStreamData& operator=(const TTransportStreamData&) = default;
   TTransportStreamData(TTransportStreamData&&) noexcept = default;
   TTransportStreamData& operator=(TTransportStreamData&&) noexcept = default;
+
+  // The head and the services (the kinds are compared by the caller).
+  bool HeadEquals(const TTransportStreamData& other) const;
 
   void LoadHead(TStream& stream);
   void SaveHead(TStream& stream) const;

@@ -47,6 +47,7 @@ enum class RecordMsg {
   RowData,        // row, its data bytes
   RowStream,      // row, the stream it names, the streams there are
   RowTwice,       // row, the stream it names
+  StreamKind,     // the kind, offset
 };
 
 inline constexpr TMessageRow<RecordMsg> kRecordMessageRows[] = {
@@ -83,6 +84,8 @@ inline constexpr TMessageRow<RecordMsg> kRecordMessageRows[] = {
     {RecordMsg::RowStream, "RowStream",
      "Beschädigte Zeilenfolge: Zeile %d nennt Transportstrom %d, das Projekt hat %zu."},
     {RecordMsg::RowTwice, "RowTwice", "Beschädigte Zeilenfolge: Zeile %d nennt Transportstrom %d ein zweites Mal."},
+    {RecordMsg::StreamKind, "StreamKind",
+     "Beschädigtes Projekt: ein Transportstrom der Art %d bei Offset %llu passt nicht zum Netzwerk-Typ."},
 };
 using TRecordMessages = TMessageTable<RecordMsg, kRecordMessageRows>;
 
@@ -99,8 +102,47 @@ RawString ReadRecordString8(TStream& stream, const char* what);
 // records, with the element named in front of its text.
 [[noreturn]] void ThrowInRecord(const StreamError& error, const char* what, size_t index, size_t count);
 
+// An owning list of records that behaves as a value: a copy copies every record (through
+// Clone() where the record type has one, so a list of a base class copies each record as
+// what it is), and two lists are equal when their records are, in order.
 template <class T>
-using TRecordList = std::vector<std::unique_ptr<T>>;
+class TRecordList : public std::vector<std::unique_ptr<T>> {
+  using Base = std::vector<std::unique_ptr<T>>;
+
+ public:
+  TRecordList() = default;
+  TRecordList(TRecordList&&) noexcept = default;
+  TRecordList& operator=(TRecordList&&) noexcept = default;
+  TRecordList(const TRecordList& other) : Base() {
+    this->reserve(other.size());
+    for (const auto& r : other) this->push_back(Copy(*r));
+  }
+  TRecordList& operator=(const TRecordList& other) {
+    if (this != &other) *this = TRecordList(other);
+    return *this;
+  }
+
+  bool operator==(const TRecordList& other) const {
+    if (this->size() != other.size()) return false;
+    for (size_t i = 0; i < this->size(); ++i)
+      if (!Same(*(*this)[i], *other[i])) return false;
+    return true;
+  }
+
+ private:
+  static std::unique_ptr<T> Copy(const T& r) {
+    if constexpr (requires { r.Clone(); })
+      return r.Clone();
+    else
+      return std::make_unique<T>(r);
+  }
+  static bool Same(const T& a, const T& b) {
+    if constexpr (requires { a.Equals(b); })
+      return a.Equals(b);
+    else
+      return a == b;
+  }
+};
 
 // A signed 32-bit count, then the records in list order.
 template <class T>

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli_runner.h"
-#include "editor/project_file.h"
+#include "store/project_file.h"
 #include "support/test_util.h"
 
 namespace quillon::cli {

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "editor/project_file.h"
+#include "store/project_file.h"
 #include "editor/project_fixtures.h"
 #include "platform/files.h"
 #include "platform/text.h"

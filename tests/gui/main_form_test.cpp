@@ -17,7 +17,7 @@
 
 #include "app/main_form.h"
 #include "editor/nit_editor.h"
-#include "editor/project_file.h"
+#include "store/project_file.h"
 #include "editor/ui/table_edit_frame.h"
 #include "platform/language.h"
 #include "platform/files.h"

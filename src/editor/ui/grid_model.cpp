@@ -42,15 +42,15 @@ QVariant TGridModel::data(const QModelIndex& index, int role) const {
     }
     case Qt::TextAlignmentRole:
       return table_.RightAligned(column) ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
-    case CellEditorRole: return static_cast<int>(table_.Editor(column));
+    case CellEditorRole: return static_cast<int>(table_.CellEditor(r, column));
     case PickTextsRole: {
       QStringList texts;
-      for (const TPickItem& item : table_.PickList(column)) texts << Q(item.Text);
+      for (const TPickItem& item : table_.CellPickList(r, column)) texts << Q(item.Text);
       return texts;
     }
     case PickCodesRole: {
       QVariantList codes;
-      for (const TPickItem& item : table_.PickList(column)) codes << item.Code;
+      for (const TPickItem& item : table_.CellPickList(r, column)) codes << item.Code;
       return codes;
     }
     case RecordRole: return record;

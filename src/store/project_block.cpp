@@ -1,11 +1,11 @@
-// The editor's block of a project file: settings, records, the transport-stream grid's
-// row order, channel lists, logical-channel variant and the NIT container.
+#include "store/project_block.h"
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
 
 #include "core/si_table.h"
-#include "editor/nit_editor.h"
+#include "delivery/delivery_system.h"
 #include "platform/errors.h"
 #include "platform/stream.h"
 #include "platform/text.h"
@@ -37,22 +37,6 @@ constexpr uint8_t kRowAlignment = 50;
 
 constexpr int32_t kMaxNetworkId = 0xFFFF;
 constexpr int32_t kMaxVersion = 31;
-
-// `rows` without indexes outside 0..count-1 or repeated ones, then every record it did
-// not name, in list order: always a permutation the grid can show.
-std::vector<int32_t> CompleteRowOrder(const std::vector<int32_t>& rows, size_t count) {
-  std::vector<bool> seen(count, false);
-  std::vector<int32_t> order;
-  order.reserve(count);
-  for (int32_t r : rows) {
-    if (r < 0 || static_cast<size_t>(r) >= count || seen[r]) continue;
-    seen[r] = true;
-    order.push_back(r);
-  }
-  for (size_t i = 0; i < count; ++i)
-    if (!seen[i]) order.push_back(static_cast<int32_t>(i));
-  return order;
-}
 
 void SaveRowOrder(TStream& stream, const std::vector<int32_t>& rows, int32_t selected) {
   stream.Write(kRowSignature, sizeof kRowSignature);
@@ -162,21 +146,6 @@ int32_t ReadRanged(TStream& stream, int32_t low, int32_t high, RecordMsg what) {
   return v;
 }
 
-// Everything a block holds, read before any of it reaches the editor.
-struct TProjectBlock {
-  TNetworkType type = TNetworkType::Cable;
-  std::u16string name;
-  uint16_t networkId = 0;
-  uint8_t version = 0;
-  bool addSLDs = false, addLCDs = false, addHDSimulLCN = false;
-  TCableEntryList cable;
-  TTerrestEntryList terrest;
-  TRowOrder rows;
-  TChListDataList chLists;
-  TLcnVariant variant = TLcnVariant::EACEM;
-  TRPageInfoArr nitPages;
-};
-
 // The variant bytes act as radio buttons: a set byte selects its variant, a clear byte
 // deselects it only when it is the selected one. A block of file version 1 has no ITC byte.
 TLcnVariant ReadVariant(TStream& stream, TLcnVariant current, bool withITC) {
@@ -195,82 +164,102 @@ TLcnVariant ReadVariant(TStream& stream, TLcnVariant current, bool withITC) {
   return checked.value_or(TLcnVariant::NorDigV2);
 }
 
-TProjectBlock ReadProjectBlock(TStream& stream, int fileVer, int prgVer, TLcnVariant current) {
-  TProjectBlock b;
-  ReadRecordString16(stream, RecordText(RecordMsg::StartMarker));
-  b.type = static_cast<TNetworkType>(ReadRanged(stream, 0, 1, RecordMsg::NetworkType));
-  b.name = ReadRecordString16(stream, RecordText(RecordMsg::NetworkName));
-  b.networkId = static_cast<uint16_t>(ReadRanged(stream, 0, kMaxNetworkId, RecordMsg::NetworkId));
-  b.version = static_cast<uint8_t>(ReadRanged(stream, 0, kMaxVersion, RecordMsg::VersionNumber));
-  b.addSLDs = stream.ReadBool();
-  b.addLCDs = stream.ReadBool();
-  // Off while logical channel descriptors are off, as the check box is then.
-  b.addHDSimulLCN = stream.ReadBool() && b.addLCDs;
-  size_t count;
-  if (b.type == TNetworkType::Terrestrial) {
-    LoadRecords(stream, b.terrest, RecordText(RecordMsg::TerrestrialStream));
-    count = b.terrest.size();
-  } else {
-    LoadRecords(stream, b.cable, RecordText(RecordMsg::CableStream));
-    count = b.cable.size();
+constexpr int kMixedStreamsVersion = 3;
+
+// Streams of file versions 1 and 2: records of the network's one delivery system.
+// Version 3: each record after its kind, which must belong to the network.
+void SaveStreams(TStream& stream, const TNitProject& p, int fileVer) {
+  if (fileVer < kMixedStreamsVersion) {
+    SaveRecords(stream, p.Streams);
+    return;
   }
-  b.rows = LoadRowOrder(stream, count);
-  LoadRecords(stream, b.chLists, RecordText(RecordMsg::ChannelList));
-  b.variant = ReadVariant(stream, current, !(fileVer == 1 && prgVer == 2));
-  b.nitPages = ReadStreamRPages(stream);
-  ReadRecordString16(stream, RecordText(RecordMsg::EndMarker));
-  return b;
+  stream.WriteI32(static_cast<int32_t>(p.Streams.size()));
+  for (const auto& s : p.Streams) {
+    stream.WriteI32(static_cast<int32_t>(s->Kind()));
+    s->SaveToStream(stream);
+  }
+}
+
+void LoadStreams(TStream& stream, TNitProject& p, int fileVer) {
+  const std::vector<const TDeliverySystem*> systems = DeliverySystemsOf(p.NetworkType);
+  const TDeliverySystem& only = *systems.front();
+  const char* what = RecordText(p.NetworkType == TNetworkType::Terrestrial ? RecordMsg::TerrestrialStream
+                                                                            : RecordMsg::CableStream);
+  size_t smallest = only.MinStoredSize();
+  for (const TDeliverySystem* s : systems) smallest = std::min(smallest, s->MinStoredSize());
+  const bool mixed = fileVer >= kMixedStreamsVersion;
+  const int32_t count = stream.ReadCount(mixed ? 4 + smallest : only.MinStoredSize(), what);
+  TStreamList loaded;
+  loaded.reserve(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) {
+    try {
+      const TDeliverySystem* system = &only;
+      if (mixed) {
+        const uint64_t at = stream.Position();
+        const int32_t kind = stream.ReadI32();
+        const auto it = std::find_if(systems.begin(), systems.end(),
+                                     [kind](const TDeliverySystem* s) { return static_cast<int32_t>(s->Kind()) == kind; });
+        if (it == systems.end())
+          throw StreamError(Format(RecordText(RecordMsg::StreamKind), kind, static_cast<unsigned long long>(at)));
+        system = *it;
+      }
+      std::unique_ptr<TTransportStreamData> record = system->NewStream();
+      record->LoadFromStream(stream);
+      loaded.push_back(std::move(record));
+    } catch (const StreamError& e) {
+      ThrowInRecord(e, what, static_cast<size_t>(i), static_cast<size_t>(count));
+    }
+  }
+  p.Streams = std::move(loaded);
 }
 
 }  // namespace
 
-bool TNitEditor::SaveConfiguration(TStream* stream) {
-  if (!stream) return false;
-  TStream& s = *stream;
-  s.WriteString16(kStartMarker);
-  s.WriteI32(static_cast<int32_t>(networkType_));
-  s.WriteString16(networkName_);
-  s.WriteI32(networkId_);
-  s.WriteI32(version_);
-  s.WriteBool(addSLDs_);
-  s.WriteBool(addLCDs_);
-  s.WriteBool(addHDSimulLCN_);
-  if (networkType_ == TNetworkType::Terrestrial)
-    SaveRecords(s, terrest_);
-  else
-    SaveRecords(s, cable_);
-  SaveRowOrder(s, CompleteRowOrder(rowOrder_, StreamCount()), selectedRow_);
-  SaveRecords(s, chLists_);
-  for (TLcnVariant v : {TLcnVariant::EACEM, TLcnVariant::ITC, TLcnVariant::NorDigV1, TLcnVariant::NorDigV2})
-    s.WriteBool(variant_ == v);
-  nit_.SaveToStream(stream);
-  s.WriteString16(kEndMarker);
-  ResetModified();
-  return true;
+int ProjectFileVersionFor(const TNitProject& project) {
+  for (const auto& s : project.Streams)
+    if (s->Kind() == TDeliveryKind::T2) return kMixedStreamsVersion;
+  return 2;
 }
 
-bool TNitEditor::LoadConfiguration(TStream* stream, int fileVer, int prgVer) {
-  if (!stream) return false;
-  TProjectBlock b = ReadProjectBlock(*stream, fileVer, prgVer, variant_);
+TStoredProject ReadProjectBlock(TStream& stream, int fileVer, int prgVer, TLcnVariant current) {
+  TStoredProject stored;
+  TNitProject& p = stored.Project;
+  ReadRecordString16(stream, RecordText(RecordMsg::StartMarker));
+  p.NetworkType = static_cast<TNetworkType>(ReadRanged(stream, 0, 1, RecordMsg::NetworkType));
+  p.NetworkName = ReadRecordString16(stream, RecordText(RecordMsg::NetworkName));
+  p.NetworkID = static_cast<uint16_t>(ReadRanged(stream, 0, kMaxNetworkId, RecordMsg::NetworkId));
+  p.VersionNumber = static_cast<uint8_t>(ReadRanged(stream, 0, kMaxVersion, RecordMsg::VersionNumber));
+  p.AddSLDs = stream.ReadBool();
+  p.AddLCDs = stream.ReadBool();
+  // Off while logical channel descriptors are off, as the check box is then.
+  p.AddHDSimulLCN = stream.ReadBool() && p.AddLCDs;
+  LoadStreams(stream, p, fileVer);
+  TRowOrder rows = LoadRowOrder(stream, p.Streams.size());
+  p.RowOrder = std::move(rows.rows);
+  p.SelectedRow = rows.selected;
+  LoadRecords(stream, p.ChannelLists, RecordText(RecordMsg::ChannelList));
+  p.Variant = ReadVariant(stream, current, !(fileVer == 1 && prgVer >= 2));
+  stored.NitPages = ReadStreamRPages(stream);
+  ReadRecordString16(stream, RecordText(RecordMsg::EndMarker));
+  return stored;
+}
 
-  // All of it was read: replace the project. The NIT holds exactly what the block held.
-  ClearAll();
-  networkType_ = b.type;
-  networkName_ = std::move(b.name);
-  networkId_ = b.networkId;
-  version_ = b.version;
-  addSLDs_ = b.addSLDs;
-  addLCDs_ = b.addLCDs;
-  addHDSimulLCN_ = b.addHDSimulLCN;
-  cable_ = std::move(b.cable);
-  terrest_ = std::move(b.terrest);
-  rowOrder_ = std::move(b.rows.rows);
-  selectedRow_ = b.rows.selected;
-  chLists_ = std::move(b.chLists);
-  variant_ = b.variant;
-  nit_.AddRPages(b.nitPages);
-  ResetModified();
-  return true;
+void WriteProjectBlock(TStream& s, const TNitProject& p, const TNIT& nit) {
+  s.WriteString16(kStartMarker);
+  s.WriteI32(static_cast<int32_t>(p.NetworkType));
+  s.WriteString16(p.NetworkName);
+  s.WriteI32(p.NetworkID);
+  s.WriteI32(p.VersionNumber);
+  s.WriteBool(p.AddSLDs);
+  s.WriteBool(p.AddLCDs);
+  s.WriteBool(p.AddHDSimulLCN);
+  SaveStreams(s, p, ProjectFileVersionFor(p));
+  SaveRowOrder(s, CompleteRowOrder(p.RowOrder, p.Streams.size()), p.SelectedRow);
+  SaveRecords(s, p.ChannelLists);
+  for (TLcnVariant v : {TLcnVariant::EACEM, TLcnVariant::ITC, TLcnVariant::NorDigV1, TLcnVariant::NorDigV2})
+    s.WriteBool(p.Variant == v);
+  nit.SaveToStream(&s);
+  s.WriteString16(kEndMarker);
 }
 
 }  // namespace quillon

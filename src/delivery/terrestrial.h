@@ -1,5 +1,5 @@
 #pragma once
-// One terrestrial (DVB-T) transport stream of a NIT project.
+// DVB-T: a terrestrial transport stream, and the definition of the DVB-T delivery system.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +8,8 @@
 #include "project/nit_data.h"
 
 namespace quillon {
+
+class TDeliverySystem;
 
 // Alternative centre frequencies in MHz.
 using TFrequencyList = std::vector<long double>;
@@ -18,8 +20,12 @@ class TTerrestrialDescrData : public TTransportStreamData {
   static constexpr size_t kMinStreamSize = kHeadStreamSize + 15;
 
   TTerrestrialDescrData() = default;
-  TTerrestrialDescrData(TTerrestrialDescrData&&) noexcept = default;
-  TTerrestrialDescrData& operator=(TTerrestrialDescrData&&) noexcept = default;
+
+  TDeliveryKind Kind() const override { return TDeliveryKind::Terrestrial; }
+  std::unique_ptr<TTransportStreamData> Clone() const override {
+    return std::make_unique<TTerrestrialDescrData>(*this);
+  }
+  bool Equals(const TTransportStreamData& other) const override;
 
   // Raw codes of the terrestrial delivery system descriptor; any byte value is kept, the
   // descriptor masks each to its width.
@@ -76,5 +82,7 @@ class TTerrestrialDescrData : public TTransportStreamData {
 };
 
 using TTerrestEntryList = TRecordList<TTerrestrialDescrData>;
+
+const TDeliverySystem& TerrestrialSystem();
 
 }  // namespace quillon

@@ -13,8 +13,9 @@
 
 namespace quillon {
 
-class TNitEditor;
+class TNIT;
 class TStream;
+struct TNitProject;
 
 // Message ids of the main window with their German defaults; the language layer replaces them.
 enum class ProjectMsg {
@@ -42,7 +43,9 @@ using TProjectMessages = TMessageTable<ProjectMsg, kProjectMessageRows>;
 // project read without a main window.
 const TProjectMessages& ProjectMessages();
 
-inline constexpr uint8_t kProjectFileVersion = 2;
+// The newest format version this program reads and writes; it writes the oldest version
+// a project fits (ProjectFileVersionFor, store/project_block.h).
+inline constexpr uint8_t kProjectFileVersion = 3;
 // Written into every project; readers skip it.
 inline constexpr const char* kProgramVersion = QUILLON_VERSION;
 
@@ -67,28 +70,25 @@ struct TProjectLoadResult {
   std::string Warning;         // for the user, naming the file; empty when all is well
 };
 
-// Reads a project of format version 2 or 1 into `editor`. Throws ProjectFileError for a
+// Reads a project file of format version 1, 2 or 3: the header here, the editor block by
+// `readBlock` (fileVer, prgVer as for ReadProjectBlock). Throws ProjectFileError for a
 // file that cannot be opened, is no regular file, is larger than kMaxWholeFileBytes, is
-// no project, has another version or a damaged block; the editor then keeps the project
-// it had.
-TProjectLoadResult LoadProjectFile(TNitEditor& editor, const std::filesystem::path& name,
-                                   const TProjectMessages& messages = ProjectMessages());
-// The same with the editor block read by `readBlock` (fileVer, prgVer as for
-// TNitEditor::LoadConfiguration), e.g. a panel that refreshes its widgets afterwards.
+// no project, has another version or a damaged block; whoever reads the block then
+// keeps the project it had.
 using TEditorBlockReader = std::function<void(TStream& stream, int fileVer, int prgVer)>;
 TProjectLoadResult LoadProjectFile(const TEditorBlockReader& readBlock, const std::filesystem::path& name,
                                    const TProjectMessages& messages = ProjectMessages());
-// Both for the bytes of a whole project file; `name` only names it in the errors.
-TProjectLoadResult LoadProjectBytes(TNitEditor& editor, Bytes bytes, const std::filesystem::path& name,
-                                    const TProjectMessages& messages = ProjectMessages());
+// The same for the bytes of a whole project file; `name` only names it in the errors.
 TProjectLoadResult LoadProjectBytes(const TEditorBlockReader& readBlock, Bytes bytes,
                                     const std::filesystem::path& name,
                                     const TProjectMessages& messages = ProjectMessages());
 
-// Writes the project to `name` through WriteFileBytes (platform/files.h), so a failed
-// save leaves an older file whole. False for an empty name; throws ProjectFileError
-// when the file cannot be written, and the editor stays modified.
-bool SaveProjectFile(TNitEditor& editor, const std::filesystem::path& name);
+// The bytes of the project file of `project` with `nit` as its stored NIT container.
+Bytes ProjectFileBytes(const TNitProject& project, const TNIT& nit);
+// Writes them to `name` through WriteFileBytes (platform/files.h), so a failed save
+// leaves an older file whole. False for an empty name; throws ProjectFileError when the
+// file cannot be written.
+bool SaveProjectFile(const TNitProject& project, const TNIT& nit, const std::filesystem::path& name);
 
 // Status-bar form of a project name: the path as seen from the "Data" folder beside
 // the program ("../" and the path relative to `programFolder`), with the full name as

@@ -1,5 +1,5 @@
 #pragma once
-// One cable (DVB-C) transport stream of a NIT project.
+// DVB-C: a cable transport stream, and the definition of the cable delivery system.
 #include <cstddef>
 #include <cstdint>
 
@@ -7,14 +7,18 @@
 
 namespace quillon {
 
+class TDeliverySystem;
+
 class TCableDescrData : public TTransportStreamData {
  public:
   // Empty ident, no services.
   static constexpr size_t kMinStreamSize = kHeadStreamSize + 17;
 
   TCableDescrData() = default;
-  TCableDescrData(TCableDescrData&&) noexcept = default;
-  TCableDescrData& operator=(TCableDescrData&&) noexcept = default;
+
+  TDeliveryKind Kind() const override { return TDeliveryKind::Cable; }
+  std::unique_ptr<TTransportStreamData> Clone() const override { return std::make_unique<TCableDescrData>(*this); }
+  bool Equals(const TTransportStreamData& other) const override;
 
   uint8_t FECOut() const { return FFECOut; }
   void SetFECOut(uint8_t v) { FFECOut = v; }
@@ -37,5 +41,7 @@ class TCableDescrData : public TTransportStreamData {
 };
 
 using TCableEntryList = TRecordList<TCableDescrData>;
+
+const TDeliverySystem& CableSystem();
 
 }  // namespace quillon

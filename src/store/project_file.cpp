@@ -1,9 +1,9 @@
-#include "editor/project_file.h"
+#include "store/project_file.h"
 
 #include <iterator>
 #include <new>
 
-#include "editor/nit_editor.h"
+#include "store/project_block.h"
 #include "platform/files.h"
 #include "platform/language.h"
 #include "platform/stream.h"
@@ -68,11 +68,6 @@ bool IsNitProjectFile(const fs::path& name) {
   }
 }
 
-TProjectLoadResult LoadProjectFile(TNitEditor& editor, const fs::path& name, const TProjectMessages& messages) {
-  return LoadProjectFile([&editor](TStream& stream, int fileVer, int prgVer) { editor.LoadConfiguration(&stream, fileVer, prgVer); },
-                  name, messages);
-}
-
 TProjectLoadResult LoadProjectFile(const TEditorBlockReader& readBlock, const fs::path& name,
                                    const TProjectMessages& messages) {
   Bytes bytes;
@@ -89,12 +84,6 @@ TProjectLoadResult LoadProjectFile(const TEditorBlockReader& readBlock, const fs
   return LoadProjectBytes(readBlock, std::move(bytes), name, messages);
 }
 
-TProjectLoadResult LoadProjectBytes(TNitEditor& editor, Bytes bytes, const fs::path& name,
-                                    const TProjectMessages& messages) {
-  return LoadProjectBytes([&editor](TStream& stream, int fileVer, int prgVer) { editor.LoadConfiguration(&stream, fileVer, prgVer); },
-                   std::move(bytes), name, messages);
-}
-
 TProjectLoadResult LoadProjectBytes(const TEditorBlockReader& readBlock, Bytes bytes, const fs::path& name,
                                     const TProjectMessages& messages) {
   TMemoryStream stream(std::move(bytes));
@@ -102,7 +91,7 @@ TProjectLoadResult LoadProjectBytes(const TEditorBlockReader& readBlock, Bytes b
   try {
     if (!ReadMagic(stream)) throw FileError(name, messages.Text(ProjectMsg::strsNoNitProjFile));
     const int version = stream.ReadU8();
-    if (version != kProjectFileVersion && version != kOldProjectFileVersion)
+    if (version < kOldProjectFileVersion || version > kProjectFileVersion)
       throw FileError(name, FillNumbers(messages.Text(ProjectMsg::strsWrongFileFormat), {version, kProjectFileVersion}));
     ReadRecordString16(stream, RecordText(RecordMsg::ProgramVersion));
     readBlock(stream, version, kProjectFileVersion);
@@ -122,19 +111,20 @@ TProjectLoadResult LoadProjectBytes(const TEditorBlockReader& readBlock, Bytes b
   return result;
 }
 
-bool SaveProjectFile(TNitEditor& editor, const fs::path& name) {
-  if (name.empty()) return false;
-  const bool wasModified = editor.Modified();
+Bytes ProjectFileBytes(const TNitProject& project, const TNIT& nit) {
   TMemoryStream stream;
   stream.WriteString16(kMagic);
-  stream.WriteU8(kProjectFileVersion);
+  stream.WriteU8(static_cast<uint8_t>(ProjectFileVersionFor(project)));
   stream.WriteString16(Utf8ToUtf16(kProgramVersion));
-  editor.SaveConfiguration(&stream);
+  WriteProjectBlock(stream, project, nit);
+  return stream.Data();
+}
+
+bool SaveProjectFile(const TNitProject& project, const TNIT& nit, const fs::path& name) {
+  if (name.empty()) return false;
   try {
-    WriteFileBytes(name, stream.Data());
+    WriteFileBytes(name, ProjectFileBytes(project, nit));
   } catch (const QuillonError& e) {
-    // Nothing reached the file: the changes are still unsaved.
-    if (wasModified) editor.SetModified();
     throw ProjectFileError(name, e.what());
   }
   return true;
