@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/rpages.h"
+#include "delivery/cable.h"
 #include "nit/nit_table.h"
 
 namespace quillon::bench {
@@ -68,7 +69,7 @@ BenchProject::BenchProject(const BenchNetwork& network) {
   e.SetVariant(TLcnVariant::EACEM);
   for (const BenchStream& s : network.streams) {
     const size_t index = e.AddStream();
-    TCableDescrData& r = *e.CableEntryList()[index];
+    auto& r = static_cast<TCableDescrData&>(*e.Stream(index));
     r.SetTSID(s.tsid);
     r.SetOrgNetID(s.onid);
     r.SetFreq(s.frequencyMHz);

@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/text.h"
 #include "support/test_util.h"
+#include "support/stream_access.h"
 
 namespace quillon::cli {
 namespace {
@@ -67,10 +68,10 @@ void ExpectProject(const dvbpsi_nit_t& nit, const TNitEditor& e) {
     for (dvbpsi_descriptor_t* d = ts->p_first_descriptor; d; d = d->p_next) {
       if (d->i_tag == 0x44 && e.NetworkType() == TNetworkType::Cable) {
         ++deliveries;
-        ExpectCable(*d, *e.CableEntryList()[index]);
+        ExpectCable(*d, test::StreamAs<TCableDescrData>(e, index));
       } else if (d->i_tag == 0x5A && e.NetworkType() == TNetworkType::Terrestrial) {
         ++deliveries;
-        ExpectTerrestrial(*d, *e.TerrestrialEntryList()[index]);
+        ExpectTerrestrial(*d, test::StreamAs<TTerrestrialDescrData>(e, index));
       } else if (d->i_tag == 0x41) {
         ++serviceLists;
         auto* list = dvbpsi_DecodeServiceListDr(d);

@@ -15,6 +15,7 @@
 #include "platform/text.h"
 #include "support/language_fixture.h"
 #include "support/test_util.h"
+#include "support/stream_access.h"
 
 namespace quillon::cli {
 namespace {
@@ -105,8 +106,8 @@ TEST_F(JsonProjectTest, ReadsEveryKeyOfTheCableExample) {
   EXPECT_EQ(e->ChannelList()[0]->ListName(), u"Main");
   EXPECT_EQ(e->ChannelList()[0]->CountryCode(), kNOR);
 
-  ASSERT_EQ(e->CableEntryList().size(), 1u);
-  const TCableDescrData& c = *e->CableEntryList()[0];
+  ASSERT_EQ(test::StreamsOf(*e, TDeliveryKind::Cable), 1u);
+  const auto& c = test::StreamAs<TCableDescrData>(*e, 0);
   EXPECT_EQ(c.TSID(), 1);
   EXPECT_EQ(c.OrgNetID(), 0x85);
   // The stream form of the record holds the exact 80-bit values.
@@ -136,8 +137,8 @@ TEST_F(JsonProjectTest, ReadsEveryKeyOfATerrestrialStream) {
      "bandwidth": 1, "priority": 0, "timeSlicing": 200, "mpeFec": 0, "constellation": 1, "hierarchy": 3,
      "codeRateHP": 2, "codeRateLP": 1, "guardInterval": 2, "mode": 2, "otherFrequency": 1}]})");
   EXPECT_EQ(e->NetworkType(), TNetworkType::Terrestrial);
-  ASSERT_EQ(e->TerrestrialEntryList().size(), 1u);
-  const TTerrestrialDescrData& t = *e->TerrestrialEntryList()[0];
+  ASSERT_EQ(test::StreamsOf(*e, TDeliveryKind::Terrestrial), 1u);
+  const auto& t = test::StreamAs<TTerrestrialDescrData>(*e, 0);
   EXPECT_EQ(t.TSID(), 7);
   EXPECT_EQ(t.OrgNetID(), 0x2174);
   EXPECT_EQ(t.NetID(), 0x3001);
@@ -154,7 +155,7 @@ TEST_F(JsonProjectTest, MissingKeysTakeTheValuesOfANewRow) {
   EXPECT_EQ(e->VersionNumber(), 1);
   EXPECT_FALSE(e->AddSLDs());
   EXPECT_EQ(e->Variant(), TLcnVariant::EACEM);
-  const TCableDescrData& c = *e->CableEntryList()[0];
+  const auto& c = test::StreamAs<TCableDescrData>(*e, 0);
   EXPECT_EQ(c.TSID(), 0);
   EXPECT_EQ(c.Freq(), 0.0L);
   EXPECT_EQ(c.FECOut(), 2);
@@ -177,7 +178,7 @@ TEST_F(JsonProjectTest, MissingKeysTakeTheValuesOfANewRow) {
   EXPECT_EQ(named.OrgServiceNameUni(), u"Zwei");
 
   auto t = Read(R"({"network": {"type": "terrestrial"}, "transportStreams": [{}]})");
-  EXPECT_EQ(Codes(*t->TerrestrialEntryList()[0]), (Bytes{0, 1, 1, 1, 2, 0, 4, 4, 0, 1, 0}));
+  EXPECT_EQ(Codes(test::StreamAs<TTerrestrialDescrData>(*t, 0)), (Bytes{0, 1, 1, 1, 2, 0, 4, 4, 0, 1, 0}));
 }
 
 TEST_F(JsonProjectTest, IntegersAreNumbersOrHexStrings) {
@@ -187,7 +188,7 @@ TEST_F(JsonProjectTest, IntegersAreNumbersOrHexStrings) {
   } cases[] = {{"1", 1}, {"\"0x0001\"", 1}, {"\"0x1\"", 1}, {"\"0xFFFF\"", 0xFFFF}, {"\"0xabCD\"", 0xABCD}, {"0", 0}};
   for (const Case& c : cases) {
     auto e = Read(std::string(R"({"transportStreams": [{"tsid": )") + c.value + "}]}");
-    EXPECT_EQ(e->CableEntryList()[0]->TSID(), c.tsid) << c.value;
+    EXPECT_EQ(e->Stream(0)->TSID(), c.tsid) << c.value;
   }
 }
 
@@ -289,13 +290,13 @@ void FillFullProject(TNitEditor& e, TNetworkType type) {
     // Values whose shortest decimal needs all 21 digits, and one without any.
     r.SetFreq(i == 0 ? std::nextafterl(346.0L, 400.0L) : i == 1 ? 0.1L : std::numeric_limits<long double>::infinity());
     if (type == TNetworkType::Cable) {
-      auto& c = *e.CableEntryList()[index];
+      auto& c = test::StreamAs<TCableDescrData>(e, index);
       c.SetSymbRate(i == 2 ? std::numeric_limits<long double>::denorm_min() : 6.875L);
       c.SetFECOut(1);
       c.SetModu(static_cast<uint8_t>(i));
       c.SetFECIn(15);
     } else {
-      auto& t = *e.TerrestrialEntryList()[index];
+      auto& t = test::StreamAs<TTerrestrialDescrData>(e, index);
       t.SetBandWidth(3);
       t.SetPriority(0);
       t.SetTimeSliceIndicator(255);

@@ -13,6 +13,7 @@
 #include "editor_fixture.h"
 #include "platform/stream.h"
 #include "vocabulary/number_text.h"
+#include "support/stream_access.h"
 
 namespace quillon::test {
 namespace {

@@ -9,6 +9,7 @@
 #include "descriptors/logical_channel.h"
 #include "descriptors/network.h"
 #include "editor_fixture.h"
+#include "support/stream_access.h"
 
 namespace quillon {
 namespace {

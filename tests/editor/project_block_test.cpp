@@ -6,6 +6,7 @@
 #include "platform/errors.h"
 #include "platform/text.h"
 #include "support/language_fixture.h"
+#include "support/stream_access.h"
 
 namespace quillon {
 namespace {
@@ -145,8 +146,8 @@ TEST_F(ProjectTest, BlockTerrestrialIntoACableEditor) {
 
   ASSERT_EQ(LoadError(*editor, SavedBlock(*terrestrial)), "");
   EXPECT_EQ(editor->NetworkType(), TNetworkType::Terrestrial);
-  EXPECT_TRUE(editor->CableEntryList().empty());
-  EXPECT_EQ(editor->TerrestrialEntryList().size(), 2u);
+  EXPECT_EQ(test::StreamsOf(*editor, TDeliveryKind::Cable), 0u);
+  EXPECT_EQ(test::StreamsOf(*editor, TDeliveryKind::Terrestrial), 2u);
   EXPECT_TRUE(editor->ChannelList().empty());
   EXPECT_EQ(editor->RowOrder(), (std::vector<int32_t>{0, 1}));
   EXPECT_EQ(editor->SelectedRow(), -1);

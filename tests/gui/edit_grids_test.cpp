@@ -660,3 +660,4 @@ void EditGridsTest::languageSwitch() {
 
 QTEST_MAIN(EditGridsTest)
 #include "edit_grids_test.moc"
+#include "support/stream_access.h"

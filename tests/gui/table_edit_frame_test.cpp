@@ -415,7 +415,7 @@ void TableEditFrameTest::networkTypeSwitchClearsTheProject() {
 
   item(1)->click();
   QCOMPARE(e.NetworkType(), TNetworkType::Terrestrial);
-  QCOMPARE(e.CableEntryList().size(), size_t{0});
+  QCOMPARE(test::StreamsOf(e, TDeliveryKind::Cable), size_t{0});
   QCOMPARE(e.StreamCount(), size_t{0});
   QCOMPARE(SectionsOfTable0(e), 0);
   QCOMPARE(Rows("vtCableDescr"), 0);
@@ -438,7 +438,7 @@ void TableEditFrameTest::networkTypeSwitchClearsTheProject() {
 
   item(0)->click();
   QCOMPARE(e.NetworkType(), TNetworkType::Cable);
-  QCOMPARE(e.TerrestrialEntryList().size(), size_t{0});
+  QCOMPARE(test::StreamsOf(e, TDeliveryKind::Terrestrial), size_t{0});
   QVERIFY(W("gbCDD")->isVisible());
   QVERIFY(!W("gbTDD")->isVisible());
 }
@@ -611,3 +611,4 @@ void TableEditFrameTest::languageSwitchReappliesTexts() {
 
 QTEST_MAIN(TableEditFrameTest)
 #include "table_edit_frame_test.moc"
+#include "support/stream_access.h"

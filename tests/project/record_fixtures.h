@@ -6,8 +6,8 @@
 #include "platform/bytes.h"
 #include "platform/stream.h"
 #include "project/nit_data.h"
-#include "project/nit_data_cable.h"
-#include "project/nit_data_terrest.h"
+#include "delivery/cable.h"
+#include "delivery/terrestrial.h"
 
 namespace quillon::test {
 
