@@ -46,7 +46,7 @@ TEST(SampleTrees, CapturesShowWhatTheyCarry) {
        1,
        1,
        {"    Network ID | 16 Bit | 0x3140 | 12608\n", "        Original Network ID | 16 Bit | 0x20CB | 8395\n",
-        "        Reserverd For Future Use |  |  |\n", "          Data | 6 Bytes | "}},
+        "        Extension Descriptor |  |  |\n", "          Data | 6 Bytes | "}},
       {"synthetic-tsduck-test-053-nordig-lcn.ts",
        1,
        0,
