@@ -9,6 +9,7 @@
 #include <set>
 
 #include "core/crc32.h"
+#include "descriptors/extension.h"
 #include "descriptors/logical_channel.h"
 #include "descriptors/network.h"
 #include "nit/nit_table.h"
@@ -496,11 +497,11 @@ const SampleCase kSamples[] = {
     {"petrj-cn-cts-nit.ts", {}, 0x40, 0x3334, 30, 1, 1, "TNetworkNameDescriptor",
      "TFreqListDescriptor TTerrestDelivSysDescriptor TServiceListDescriptor"},
     {"petrj-cz-dvbt2-mux21-nit.ts", {}, 0x40, 0x3140, 2, 1, 1, "TNetworkNameDescriptor",
-     "TServiceListDescriptor TUnknownDescriptor"},
+     "TServiceListDescriptor TT2DelivSysDescriptor"},
     {"petrj-de-dvbt2-626mhz-nit.ts", {}, 0x40, 0x3031, 0, 1, 1, "TNetworkNameDescriptor TCellListDescriptor",
-     "TUnknownDescriptor TServiceListDescriptor"},
+     "TT2DelivSysDescriptor TServiceListDescriptor"},
     {"petrj-de-dvbt2-626mhz-nit.ts", 0x3098, 0x41, 0x3098, 0, 1, 1, "TNetworkNameDescriptor TCellListDescriptor",
-     "TUnknownDescriptor TServiceListDescriptor"},
+     "TT2DelivSysDescriptor TServiceListDescriptor"},
     {"petrj-dvbttelevizor-cz-mux1-nit.ts", {}, 0x40, 0x3110, 3, 1, 1, "TLinkageDescriptor TNetworkNameDescriptor",
      "TTerrestDelivSysDescriptor TFreqListDescriptor"},
     {"petrj-gr-crete-dvbt-nit.ts", {}, 0x40, 0x3401, 9, 1, 2, "TNetworkNameDescriptor",
@@ -689,8 +690,11 @@ TEST_F(CaptureSampleTest, GermanyEightNetworksWithTheirNames) {
   const TNITTable* hr = Load("petrj-de-dvbt2-626mhz-nit.ts", 0x3046);
   ASSERT_NE(hr, nullptr);
   EXPECT_EQ(One<TNetworkNameDescriptor>(hr->Section(0)->NWDesc).NetName, std::u16string(u"\x05HR-S\xFC" u"d"));
-  // The T2 delivery system descriptor sits behind the extension tag, held raw.
-  EXPECT_EQ(All<TUnknownDescriptor>(hr->Section(0)->TSEntry.at(0)->TSDescriptor).at(0)->Tag, 0x7F);
+  // The T2 delivery system descriptor sits behind the extension tag: one cell on 578 MHz.
+  const TT2DelivSysDescriptor& t2 = One<TT2DelivSysDescriptor>(hr->Section(0)->TSEntry.at(0)->TSDescriptor);
+  ASSERT_EQ(t2.Cells.size(), 1u);
+  EXPECT_EQ(t2.Cells[0].CellID, 0x4621);
+  EXPECT_EQ(t2.Cells[0].CentreFreqs, TDynDWordArray{57800000});
   const TNITTable* br = Load("petrj-de-dvbt2-626mhz-nit.ts");
   ASSERT_NE(br, nullptr);
   EXPECT_EQ(br->TableIdent().AddID, 0x3031);
