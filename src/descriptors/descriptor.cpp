@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "descriptors/event.h"
+#include "descriptors/extension.h"
 #include "descriptors/logical_channel.h"
 #include "descriptors/mpeg.h"
 #include "descriptors/network.h"
@@ -142,7 +143,8 @@ constexpr TagRow kTagTable[] = {
     {0x72, 0x72, TagKind::Class, Make<TServiceAvailabilityDescriptor>},
     {0x73, 0x78, TagKind::UnknownSilent, nullptr},
     {0x79, 0x79, TagKind::Class, Make<TS2SatDelivSysDescriptor>},
-    {0x7A, 0x7F, TagKind::UnknownSilent, nullptr},
+    {0x7A, 0x7E, TagKind::UnknownSilent, nullptr},
+    {0x7F, 0x7F, TagKind::Extension, nullptr},
     {0x80, 0xFE, TagKind::Private, nullptr},
     {0xFF, 0xFF, TagKind::UnknownReported, nullptr},
 };
@@ -174,13 +176,16 @@ std::unique_ptr<TBasicDescriptor> CreatePrivate(uint8_t tag, uint32_t privSpec) 
 
 TagKind TagKindOf(uint8_t tag) { return RowOf(tag).kind; }
 
-std::unique_ptr<TBasicDescriptor> CreateDescriptorForTag(uint8_t tag, uint32_t privSpec) {
+std::unique_ptr<TBasicDescriptor> CreateDescriptorForTag(uint8_t tag, uint32_t privSpec, ByteView data) {
   const TagRow& row = RowOf(tag);
   switch (row.kind) {
     case TagKind::Class:
       return row.create();
     case TagKind::Private:
       return CreatePrivate(tag, privSpec);
+    case TagKind::Extension:
+      if (data.size() >= 3 && data[1] >= 1) return CreateExtensionDescriptor(data[2]);
+      return std::make_unique<TRawExtensionDescriptor>();
     case TagKind::UnknownReported:
     case TagKind::UnknownSilent:
       break;
@@ -212,7 +217,7 @@ int AddDescriptor(std::unique_ptr<TBasicDescriptor>& slot, ByteView data) {
       std::find(state.UnknownTags.begin(), state.UnknownTags.end(), tag) == state.UnknownTags.end())
     state.UnknownTags.push_back(tag);
 
-  std::unique_ptr<TBasicDescriptor> d = CreateDescriptorForTag(tag, state.CurrentPrivSpec);
+  std::unique_ptr<TBasicDescriptor> d = CreateDescriptorForTag(tag, state.CurrentPrivSpec, data);
   d->Tag = tag;
   d->Length = length;
   try {

@@ -87,10 +87,13 @@ enum class TagKind {
   UnknownReported, // TUnknownDescriptor, tag added to the unknown-tag list
   UnknownSilent,   // TUnknownDescriptor, not listed
   Private,         // chosen by the current private data specifier
+  Extension,       // chosen by the extension tag, the first body byte
 };
 TagKind TagKindOf(uint8_t tag);
 // The class the factory creates for `tag` under the private data specifier `privSpec`.
-std::unique_ptr<TBasicDescriptor> CreateDescriptorForTag(uint8_t tag, uint32_t privSpec);
+// `data`, the descriptor from its tag, chooses among the extension classes; without it
+// an extension descriptor is kept raw.
+std::unique_ptr<TBasicDescriptor> CreateDescriptorForTag(uint8_t tag, uint32_t privSpec, ByteView data = {});
 
 // Takes one descriptor from `data` (starting at its tag) into `slot`. Returns the bytes
 // it occupies (Length + 2), or -1 when none could be taken (slot stays empty).

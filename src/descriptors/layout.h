@@ -70,6 +70,10 @@ class Writer {
   void Count(const V& entries, int /*bytes*/, uint32_t /*entrySize*/, F fields) const {
     While(entries, 0, fields);
   }
+  template <class V, class F>
+  void Within(const V& entries, int /*bytes*/, F fields) const {
+    While(entries, 0, fields);
+  }
   // The reader jumps; the writer goes straight on.
   void ReadFrom(int /*bodyOffset*/) const {}
   // The reader clears what the fields it reads next may leave out.
@@ -113,6 +117,11 @@ class Reader {
   void While(V& entries, int bound, F fields) const {
     entries.clear();
     while (BodyOffset() < bound) fields(*this, NewElement(entries));
+  }
+  // "while" over the `bytes` bytes from here: the loop a length field just read announces.
+  template <class V, class F>
+  void Within(V& entries, int bytes, F fields) const {
+    While(entries, BodyOffset() + bytes, fields);
   }
   // "count": `bytes` / `entrySize` entries, rounded to the nearest, halves to even.
   template <class V, class F>

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "descriptors/extension.h"
 #include "descriptors/logical_channel.h"
 #include "viewer/display_rows.h"
 #include "viewer/node_text.h"
+#include "vocabulary/si_values.h"
 
 namespace quillon {
 
@@ -70,13 +72,19 @@ void ShowPrivate(TTableNode& node, const TBasicDescriptor& d) {
 
 DisplayFn FindDisplay(uint8_t tag) {
   for (auto rows : {NetworkDisplayRows(), MpegDisplayRows(), ServiceDisplayRows(), EventDisplayRows(),
-                    StreamDisplayRows()})
+                    StreamDisplayRows(), ExtensionDisplayRows()})
     for (const DisplayRow& row : rows)
       if (row.tag == tag) return row.show;
   return nullptr;
 }
 
 }  // namespace
+
+std::u16string DescriptorName(const TBasicDescriptor& descriptor) {
+  if (auto* ext = dynamic_cast<const TExtensionDescriptor*>(&descriptor))
+    return DescriptorTagExtensionText(ext->ExtTag);
+  return DescriptorTagText(descriptor.Tag, descriptor.PrivSpec);
+}
 
 void AddDescriptorNodes(TTableNode* descriptorNode, const TBasicDescriptor* descriptor) {
   if (!descriptorNode || !descriptor) return;

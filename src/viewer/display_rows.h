@@ -31,5 +31,6 @@ std::span<const DisplayRow> MpegDisplayRows();     // 0x02..0x14
 std::span<const DisplayRow> ServiceDisplayRows();  // services and bouquets
 std::span<const DisplayRow> EventDisplayRows();    // events
 std::span<const DisplayRow> StreamDisplayRows();   // elementary streams and data
+std::span<const DisplayRow> ExtensionDisplayRows();  // 0x7F, by extension tag
 
 }  // namespace quillon::viewer

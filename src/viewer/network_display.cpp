@@ -14,9 +14,6 @@ constexpr uint8_t kMobileHandOver = 8;
 constexpr uint8_t kCodingSatellite = 1;
 constexpr uint8_t kCodingCable = 2;
 
-// Terrestrial frequencies count 10 Hz units.
-std::u16string TenHertzText(uint32_t units) { return Fixed(units / 1e5, 6, u" MHz"); }
-
 void NetworkName(TTableNode& node, const TNetworkNameDescriptor& d) {
   node.Add(u"Network Name", Chars(d.Length), d.NetName);
 }

@@ -25,6 +25,9 @@ double BcdValue(uint32_t field, int power);
 // `value` with `decimals` places and the user's decimal separator, then `unit`.
 std::u16string Fixed(double value, int decimals, std::u16string_view unit = {});
 
+// A terrestrial frequency, counted in 10 Hz units, in MHz.
+inline std::u16string TenHertzText(uint32_t units) { return Fixed(units / 1e5, 6, u" MHz"); }
+
 // Name; Length "w Bit"; Value; Info.
 TTableNode& Field(TTableNode& parent, std::u16string name, int width, std::u16string value,
                   std::u16string info = {});

@@ -101,7 +101,7 @@ void AddTSEntryNodes(TTableNode& entryNode, const TTransportStreamEntry& entry) 
 }
 
 TTableNode& AddDescriptorNode(TTableNode& parent, const TBasicDescriptor& descriptor) {
-  TTableNode& node = parent.Add(DescriptorTagText(descriptor.Tag, descriptor.PrivSpec));
+  TTableNode& node = parent.Add(DescriptorName(descriptor));
   HexField(node, u"Descriptor Tag", 8, descriptor.Tag, 2);
   DecField(node, u"Descriptor Length", 8, descriptor.Length);
   AddDescriptorNodes(&node, &descriptor);

@@ -161,11 +161,51 @@ constexpr ValueName kDescriptorTagRows[] = {
     {0x72, u"Service Availability Descriptor"},
     {0x73, 0x78, kDescriptorRfu},
     {0x79, u"S2 Satellite Delivery System Descriptor"},
-    {0x7A, 0x7F, kDescriptorRfu},
+    {0x7A, 0x7E, kDescriptorRfu},
+    {0x7F, u"Extension Descriptor"},
     {0x80, 0xFE, kUserDefined},
     {0xFF, u"Forbidden"},
 };
 constexpr ValueTable kDescriptorTags{kDescriptorTagRows, u""};
+
+// What an extension descriptor (tag 0x7F) is, by its descriptor_tag_extension.
+constexpr ValueName kDescriptorTagExtensionRows[] = {
+    {0x00, u"Image Icon Descriptor"},
+    {0x01, u"CPCM Delivery Signalling Descriptor"},
+    {0x02, u"CP Descriptor"},
+    {0x03, u"CP Identifier Descriptor"},
+    {0x04, u"T2 Delivery System Descriptor"},
+    {0x05, u"SH Delivery System Descriptor"},
+    {0x06, u"Supplementary Audio Descriptor"},
+    {0x07, u"Network Change Notify Descriptor"},
+    {0x08, u"Message Descriptor"},
+    {0x09, u"Target Region Descriptor"},
+    {0x0A, u"Target Region Name Descriptor"},
+    {0x0B, u"Service Relocated Descriptor"},
+    {0x0C, u"XAIT PID Descriptor"},
+    {0x0D, u"C2 Delivery System Descriptor"},
+    {0x0E, u"DTS-HD Audio Stream Descriptor"},
+    {0x0F, u"DTS Neural Descriptor"},
+    {0x10, u"Video Depth Range Descriptor"},
+    {0x11, u"T2MI Descriptor"},
+    {0x12, kRfu},
+    {0x13, u"URI Linkage Descriptor"},
+    {0x14, u"CI Ancillary Data Descriptor"},
+    {0x15, u"AC-4 Descriptor"},
+    {0x16, u"C2 Bundle Delivery System Descriptor"},
+    {0x17, u"S2X Satellite Delivery System Descriptor"},
+    {0x18, u"Protection Message Descriptor"},
+    {0x19, u"Audio Preselection Descriptor"},
+    {0x1A, 0x1F, kRfu},
+    {0x20, u"TTML Subtitling Descriptor"},
+    {0x21, u"DTS-UHD Descriptor"},
+    {0x22, u"Service Prominence Descriptor"},
+    {0x23, u"VVC Subpictures Descriptor"},
+    {0x24, u"S2Xv2 Satellite Delivery System Descriptor"},
+    {0x25, 0x7F, kRfu},
+    {0x80, 0xFF, kUserDefined},
+};
+constexpr ValueTable kDescriptorTagExtensions{kDescriptorTagExtensionRows, kUnknown};
 
 // User-defined tags that a private data specifier gives a meaning.
 struct PrivateTagName {
@@ -304,6 +344,24 @@ constexpr ValueTable kTransmissionModes{kTransmissionModeRows, kUnknown};
 
 constexpr ValueName kPriorityRows[] = {{0, u"LP (Low Priority)"}, {1, u"HP (High Priority)"}};
 constexpr ValueTable kPriorities{kPriorityRows, kUnknown};
+
+// ---- T2 delivery ----
+
+constexpr ValueName kT2SisoMisoRows[] = {{0, u"SISO"}, {1, u"MISO"}, {2, 3, kRfu}};
+constexpr ValueTable kT2SisoMisos{kT2SisoMisoRows, kUnknown};
+
+// DVB-T's codes, with two more bandwidths in a fourth bit.
+constexpr ValueName kT2BandwidthRows[] = {{0, u"8 MHz"},  {1, u"7 MHz"},     {2, u"6 MHz"}, {3, u"5 MHz"},
+                                          {4, u"10 MHz"}, {5, u"1,712 MHz"}, {6, 15, kRfu}};
+constexpr ValueTable kT2Bandwidths{kT2BandwidthRows, kUnknown};
+
+constexpr ValueName kT2GuardIntervalRows[] = {{0, u"1/32"},  {1, u"1/16"},   {2, u"1/8"},    {3, u"1/4"},
+                                              {4, u"1/128"}, {5, u"19/128"}, {6, u"19/256"}, {7, kRfu}};
+constexpr ValueTable kT2GuardIntervals{kT2GuardIntervalRows, kUnknown};
+
+constexpr ValueName kT2TransmissionModeRows[] = {{0, u"2k Mode"},  {1, u"8k Mode"},  {2, u"4k Mode"}, {3, u"1k Mode"},
+                                                 {4, u"16k Mode"}, {5, u"32k Mode"}, {6, 7, kRfu}};
+constexpr ValueTable kT2TransmissionModes{kT2TransmissionModeRows, kUnknown};
 
 // ---- Services ----
 
@@ -1015,6 +1073,7 @@ constexpr NamedValueTable kAllTables[] = {
     {"TableID", &kTableIds},
     {"OriginalNetworkID", &kOriginalNetworkIds},
     {"DescriptorTag", &kDescriptorTags},
+    {"DescriptorTagExtension", &kDescriptorTagExtensions},
     {"CurrentNext", &kCurrentNext},
     {"LinkageType", &kLinkageTypes},
     {"HandOverType", &kHandOverTypes},
@@ -1034,6 +1093,10 @@ constexpr NamedValueTable kAllTables[] = {
     {"GuardInterval", &kGuardIntervals},
     {"TransmissionMode", &kTransmissionModes},
     {"Priority", &kPriorities},
+    {"T2SisoMiso", &kT2SisoMisos},
+    {"T2Bandwidth", &kT2Bandwidths},
+    {"T2GuardInterval", &kT2GuardIntervals},
+    {"T2TransmissionMode", &kT2TransmissionModes},
     {"ServiceType", &kServiceTypes},
     {"RunningStatus", &kRunningStatuses},
     {"EITScheduleFlag", &kEitScheduleFlags},
@@ -1110,6 +1173,10 @@ std::u16string DescriptorTagText(uint8_t tag, uint32_t privateDataSpecifier) {
   return Text(kDescriptorTags, tag);
 }
 
+std::u16string DescriptorTagExtensionText(uint8_t tagExtension) {
+  return Text(kDescriptorTagExtensions, tagExtension);
+}
+
 std::u16string CurrentNextText(uint8_t currentNext) { return Text(kCurrentNext, currentNext); }
 
 std::u16string LinkageTypeText(uint8_t linkageType) { return Text(kLinkageTypes, linkageType); }
@@ -1145,6 +1212,17 @@ std::u16string TransmissionModeText(uint8_t transmissionMode) { return Text(kTra
 uint8_t TransmissionModeValue(std::u16string_view text) { return kTransmissionModes.Value(text); }
 std::u16string PriorityText(uint8_t priority) { return Text(kPriorities, priority & 1); }
 uint8_t PriorityValue(std::u16string_view text) { return kPriorities.Value(text); }
+
+std::u16string T2SisoMisoText(uint8_t sisoMiso) { return Text(kT2SisoMisos, sisoMiso); }
+uint8_t T2SisoMisoValue(std::u16string_view text) { return kT2SisoMisos.Value(text); }
+std::u16string T2BandwidthText(uint8_t bandwidth) { return Text(kT2Bandwidths, bandwidth); }
+uint8_t T2BandwidthValue(std::u16string_view text) { return kT2Bandwidths.Value(text); }
+std::u16string T2GuardIntervalText(uint8_t guardInterval) { return Text(kT2GuardIntervals, guardInterval); }
+uint8_t T2GuardIntervalValue(std::u16string_view text) { return kT2GuardIntervals.Value(text); }
+std::u16string T2TransmissionModeText(uint8_t transmissionMode) {
+  return Text(kT2TransmissionModes, transmissionMode);
+}
+uint8_t T2TransmissionModeValue(std::u16string_view text) { return kT2TransmissionModes.Value(text); }
 
 std::u16string ServiceTypeText(uint8_t serviceType) { return Text(kServiceTypes, serviceType); }
 std::u16string RunningStatusText(uint8_t runningStatus) { return Text(kRunningStatuses, runningStatus); }

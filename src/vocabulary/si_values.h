@@ -48,6 +48,8 @@ std::u16string TableIDText(uint8_t tableId);
 std::u16string OriginalNetworkIDText(uint16_t originalNetworkId);
 // Tags 0x80..0xFE are named by the private data specifier in force, else "User Defined".
 std::u16string DescriptorTagText(uint8_t tag, uint32_t privateDataSpecifier);
+// The name of an extension descriptor (tag 0x7F) by its descriptor_tag_extension.
+std::u16string DescriptorTagExtensionText(uint8_t tagExtension);
 std::u16string CurrentNextText(uint8_t currentNext);
 
 // Linkage.
@@ -85,6 +87,16 @@ std::u16string TransmissionModeText(uint8_t transmissionMode);
 uint8_t TransmissionModeValue(std::u16string_view text);
 std::u16string PriorityText(uint8_t priority);  // bit 0
 uint8_t PriorityValue(std::u16string_view text);
+
+// T2 delivery, with the reverse of each for pick lists.
+std::u16string T2SisoMisoText(uint8_t sisoMiso);
+uint8_t T2SisoMisoValue(std::u16string_view text);
+std::u16string T2BandwidthText(uint8_t bandwidth);
+uint8_t T2BandwidthValue(std::u16string_view text);
+std::u16string T2GuardIntervalText(uint8_t guardInterval);
+uint8_t T2GuardIntervalValue(std::u16string_view text);
+std::u16string T2TransmissionModeText(uint8_t transmissionMode);
+uint8_t T2TransmissionModeValue(std::u16string_view text);
 
 // Services.
 std::u16string ServiceTypeText(uint8_t serviceType);

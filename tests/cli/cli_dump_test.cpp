@@ -85,6 +85,70 @@ TEST_F(DumpTest, RealCapturesDecodeWithRightCrcs) {
   }
 }
 
+// The T2 delivery system descriptor of both DVB-T2 captures, field by field: the German
+// one with its nine cells, the Czech one in the form without cells.
+TEST_F(DumpTest, DvbT2CapturesShowTheirDeliverySystem) {
+  const std::string modes =
+      "        T2 Delivery System Descriptor |  |  | \n"
+      "          Descriptor Tag | 8 Bit | 0x7F | \n";
+  struct Case {
+    const char* file;
+    std::string block;
+    size_t cells;
+  } cases[] = {
+      {"petrj-de-dvbt2-626mhz-nit.ts",
+       modes +
+           "          Descriptor Length | 8 Bit | 69 | \n"
+           "          Descriptor Tag Extension | 8 Bit | 0x04 | T2 Delivery System Descriptor\n"
+           "          PLP ID | 8 Bit | 0 | \n"
+           "          T2 System ID | 16 Bit | 0x006F | 111\n"
+           "          SISO/MISO | 2 Bit | 0 | SISO\n"
+           "          Bandwidth | 4 Bit | 0 | 8 MHz\n"
+           "          Reserved For Future Use | 2 Bit | 3 | \n"
+           "          Guard Interval | 3 Bit | 5 | 19/128\n"
+           "          Transmission Mode | 3 Bit | 4 | 16k Mode\n"
+           "          Other Frequency Flag | 1 Bit | 1 | One Or More Other Frequency In Use\n"
+           "          TFS Flag | 1 Bit | 0 | No TFS Arrangement\n"
+           "          Cell Loop |  |  | \n"
+           "            Cell Entry |  |  | \n"
+           "              Cell ID | 16 Bit | 12563 | \n"
+           "              Centre Frequency | 32 Bit | 0x0410A640 | 682,000000 MHz\n"
+           "              Subcell Info Loop Length | 8 Bit | 0 | \n"
+           "              Subcell Info Loop |  |  | \n"
+           "            Cell Entry |  |  | \n"
+           "              Cell ID | 16 Bit | 12568 | \n"
+           "              Centre Frequency | 32 Bit | 0x02D34440 | 474,000000 MHz\n",
+       9},
+      {"petrj-cz-dvbt2-mux21-nit.ts",
+       modes +
+           "          Descriptor Length | 8 Bit | 6 | \n"
+           "          Descriptor Tag Extension | 8 Bit | 0x04 | T2 Delivery System Descriptor\n"
+           "          PLP ID | 8 Bit | 0 | \n"
+           "          T2 System ID | 16 Bit | 0x0001 | 1\n"
+           "          SISO/MISO | 2 Bit | 0 | SISO\n"
+           "          Bandwidth | 4 Bit | 0 | 8 MHz\n"
+           "          Reserved For Future Use | 2 Bit | 3 | \n"
+           "          Guard Interval | 3 Bit | 2 | 1/8\n"
+           "          Transmission Mode | 3 Bit | 5 | 32k Mode\n"
+           "          Other Frequency Flag | 1 Bit | 1 | One Or More Other Frequency In Use\n"
+           "          TFS Flag | 1 Bit | 0 | No TFS Arrangement\n"
+           "          Cell Loop |  |  | \n"
+           "    CRC 32 | 32 Bit | ",
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    test::Result r = Run({"dump", Sample(c.file)});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_THAT(r.out, HasSubstr(c.block));
+    size_t cells = 0;
+    for (size_t at = r.out.find("Cell Entry |"); at != std::string::npos; at = r.out.find("Cell Entry |", at + 1))
+      ++cells;
+    EXPECT_EQ(cells, c.cells);
+  }
+}
+
 TEST_F(DumpTest, NoCompleteNitExitsWithThree) {
   test::WriteTextFile(dir_ / "noise.ts", std::string(1000, '\x47'));
   test::Result r = Run({"dump", Path("noise.ts")});

@@ -65,13 +65,15 @@ const char* OwnClass(int tag) {
   if (tag >= 0x02 && tag <= 0x14) return kMpegClasses[tag - 0x02];
   if (tag >= 0x40 && tag <= 0x72) return kDvbClasses[tag - 0x40];
   if (tag == 0x79) return "TS2SatDelivSysDescriptor";
+  if (tag == 0x7F) return "TRawExtensionDescriptor";  // without a body to choose by
   return nullptr;
 }
 
-// The classes of the network and delivery-system family, kept elsewhere.
-bool IsNetworkTag(int tag) {
+// The classes with golden tables kept elsewhere: the network and delivery-system family,
+// and the extension descriptors.
+bool HasGoldenTableElsewhere(int tag) {
   return (tag >= 0x40 && tag <= 0x44) || tag == 0x4A || tag == 0x5A || tag == 0x5B || tag == 0x5F || tag == 0x62 ||
-         tag == 0x6C || tag == 0x6D || tag == 0x79;
+         tag == 0x6C || tag == 0x6D || tag == 0x79 || tag == 0x7F;
 }
 
 TEST(Catalogue, FactoryCreatesTheClassOfEveryTag) {
@@ -100,12 +102,12 @@ TEST(Catalogue, EveryClassHasAGoldenRoundTrip) {
     for (const test::GoldenCase& c : cases) {
       std::unique_ptr<TBasicDescriptor> d = c.build();
       EXPECT_STREQ(OwnClass(d->Tag), d->ClassName()) << c.name;
-      EXPECT_FALSE(IsNetworkTag(d->Tag)) << c.name;
+      EXPECT_FALSE(HasGoldenTableElsewhere(d->Tag)) << c.name;
       covered.insert(d->ClassName());
     }
   for (int tag = 0; tag < 256; ++tag) {
     const char* own = OwnClass(tag);
-    if (own && !IsNetworkTag(tag)) {
+    if (own && !HasGoldenTableElsewhere(tag)) {
       EXPECT_TRUE(covered.count(own)) << own;
     }
   }
@@ -118,7 +120,7 @@ TEST(Catalogue, EveryClassHasAGoldenRoundTrip) {
 TEST(Catalogue, HostileBodiesDecodeOrFailCleanly) {
   std::mt19937 rng(0x51C0FFEE);
   auto tryOne = [](uint8_t tag, uint32_t privSpec, const Bytes& data) {
-    std::unique_ptr<TBasicDescriptor> d = CreateDescriptorForTag(tag, privSpec);
+    std::unique_ptr<TBasicDescriptor> d = CreateDescriptorForTag(tag, privSpec, data);
     d->Tag = tag;
     d->Length = data[1];
     try {

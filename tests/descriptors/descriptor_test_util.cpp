@@ -8,7 +8,7 @@ namespace quillon::test {
 
 void CheckTruncated(const TruncatedCase& c) {
   const Bytes bytes = HexToBytes(c.hex);
-  std::unique_ptr<TBasicDescriptor> direct = CreateDescriptorForTag(bytes[0], c.privSpec);
+  std::unique_ptr<TBasicDescriptor> direct = CreateDescriptorForTag(bytes[0], c.privSpec, bytes);
   ASSERT_STREQ(c.className, direct->ClassName());
   direct->Tag = bytes[0];
   direct->Length = bytes[1];

@@ -56,7 +56,7 @@ inline void CheckGolden(const GoldenCase& c) {
   std::unique_ptr<TBasicDescriptor> built = c.build();
   EXPECT_BYTES_EQ(expected, built->DescriptorData());
 
-  std::unique_ptr<TBasicDescriptor> fresh = CreateDescriptorForTag(expected[0], built->PrivSpec);
+  std::unique_ptr<TBasicDescriptor> fresh = CreateDescriptorForTag(expected[0], built->PrivSpec, expected);
   ASSERT_STREQ(built->ClassName(), fresh->ClassName());
   fresh->Tag = expected[0];
   fresh->Length = expected[1];

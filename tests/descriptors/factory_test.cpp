@@ -98,7 +98,7 @@ TEST_F(Factory, TagsWithoutAClass) {
       {0x67, "TUnknownDescriptor", true},      {0x68, "TUnknownDescriptor", true},
       {0xFF, "TUnknownDescriptor", true},      {0x73, "TUnknownDescriptor", false},
       {0x78, "TUnknownDescriptor", false},     {0x7A, "TUnknownDescriptor", false},
-      {0x7F, "TUnknownDescriptor", false},     {0x80, "TUserDefinedDescriptor", false},
+      {0x7F, "TRawExtensionDescriptor", false}, {0x80, "TUserDefinedDescriptor", false},
       {0xFE, "TUserDefinedDescriptor", false}, {0x06, "TDataStreamAlignmentDescriptor", false},
   };
   for (const Case& c : cases) {

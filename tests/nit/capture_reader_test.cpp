@@ -9,6 +9,7 @@
 #include <set>
 
 #include "core/crc32.h"
+#include "descriptors/extension.h"
 #include "descriptors/logical_channel.h"
 #include "descriptors/network.h"
 #include "nit/nit_table.h"
@@ -496,11 +497,11 @@ const SampleCase kSamples[] = {
     {"petrj-cn-cts-nit.ts", {}, 0x40, 0x3334, 30, 1, 1, "TNetworkNameDescriptor",
      "TFreqListDescriptor TTerrestDelivSysDescriptor TServiceListDescriptor"},
     {"petrj-cz-dvbt2-mux21-nit.ts", {}, 0x40, 0x3140, 2, 1, 1, "TNetworkNameDescriptor",
-     "TServiceListDescriptor TUnknownDescriptor"},
+     "TServiceListDescriptor TT2DelivSysDescriptor"},
     {"petrj-de-dvbt2-626mhz-nit.ts", {}, 0x40, 0x3031, 0, 1, 1, "TNetworkNameDescriptor TCellListDescriptor",
-     "TUnknownDescriptor TServiceListDescriptor"},
+     "TT2DelivSysDescriptor TServiceListDescriptor"},
     {"petrj-de-dvbt2-626mhz-nit.ts", 0x3098, 0x41, 0x3098, 0, 1, 1, "TNetworkNameDescriptor TCellListDescriptor",
-     "TUnknownDescriptor TServiceListDescriptor"},
+     "TT2DelivSysDescriptor TServiceListDescriptor"},
     {"petrj-dvbttelevizor-cz-mux1-nit.ts", {}, 0x40, 0x3110, 3, 1, 1, "TLinkageDescriptor TNetworkNameDescriptor",
      "TTerrestDelivSysDescriptor TFreqListDescriptor"},
     {"petrj-gr-crete-dvbt-nit.ts", {}, 0x40, 0x3401, 9, 1, 2, "TNetworkNameDescriptor",
@@ -689,12 +690,70 @@ TEST_F(CaptureSampleTest, GermanyEightNetworksWithTheirNames) {
   const TNITTable* hr = Load("petrj-de-dvbt2-626mhz-nit.ts", 0x3046);
   ASSERT_NE(hr, nullptr);
   EXPECT_EQ(One<TNetworkNameDescriptor>(hr->Section(0)->NWDesc).NetName, std::u16string(u"\x05HR-S\xFC" u"d"));
-  // The T2 delivery system descriptor sits behind the extension tag, held raw.
-  EXPECT_EQ(All<TUnknownDescriptor>(hr->Section(0)->TSEntry.at(0)->TSDescriptor).at(0)->Tag, 0x7F);
+  // The T2 delivery system descriptor sits behind the extension tag: one cell on 578 MHz.
+  const TT2DelivSysDescriptor& t2 = One<TT2DelivSysDescriptor>(hr->Section(0)->TSEntry.at(0)->TSDescriptor);
+  ASSERT_EQ(t2.Cells.size(), 1u);
+  EXPECT_EQ(t2.Cells[0].CellID, 0x4621);
+  EXPECT_EQ(t2.Cells[0].CentreFreqs, TDynDWordArray{57800000});
   const TNITTable* br = Load("petrj-de-dvbt2-626mhz-nit.ts");
   ASSERT_NE(br, nullptr);
   EXPECT_EQ(br->TableIdent().AddID, 0x3031);
   EXPECT_EQ(One<TCellListDescriptor>(br->Section(0)->NWDesc).Cells.size(), 9u);
+}
+
+// The DVB-T2 captures: their T2 delivery system descriptors decode with the fields they
+// were sent with, and each encodes to the very bytes of its section (one of the German
+// networks carries none).
+TEST_F(CaptureSampleTest, DvbT2DeliverySystems) {
+  const TNITTable* br = Load("petrj-de-dvbt2-626mhz-nit.ts");
+  ASSERT_NE(br, nullptr);
+  const auto& t2 = One<TT2DelivSysDescriptor>(br->Section(0)->TSEntry.at(0)->TSDescriptor);
+  EXPECT_EQ(t2.PlpID, 0);
+  EXPECT_EQ(t2.T2SystemID, 0x006F);
+  EXPECT_EQ(t2.SisoMiso, 0);       // SISO
+  EXPECT_EQ(t2.Bandwidth, 0);      // 8 MHz
+  EXPECT_EQ(t2.GuardInterval, 5);  // 19/128
+  EXPECT_EQ(t2.TransMode, 4);      // 16k
+  EXPECT_EQ(t2.OtherFreqFlag, 1);
+  EXPECT_EQ(t2.TfsFlag, 0);
+  ASSERT_EQ(t2.Cells.size(), 9u);
+  std::vector<uint32_t> freqs;
+  for (const TT2CellEntry& c : t2.Cells) {
+    ASSERT_EQ(c.CentreFreqs.size(), 1u);
+    EXPECT_TRUE(c.SubCells.empty());
+    freqs.push_back(c.CentreFreqs[0]);
+  }
+  EXPECT_EQ(t2.Cells[0].CellID, 0x3113);
+  EXPECT_EQ(*std::min_element(freqs.begin(), freqs.end()), 47400000u);  // 474 MHz in 10 Hz
+  EXPECT_EQ(*std::max_element(freqs.begin(), freqs.end()), 68200000u);
+
+  const TNITTable* cz = Load("petrj-cz-dvbt2-mux21-nit.ts");
+  ASSERT_NE(cz, nullptr);
+  const auto& mux21 = One<TT2DelivSysDescriptor>(cz->Section(0)->TSEntry.at(0)->TSDescriptor);
+  EXPECT_EQ(mux21.Length, 6);
+  EXPECT_EQ(mux21.T2SystemID, 0x0001);
+  EXPECT_EQ(mux21.Bandwidth, 0);
+  EXPECT_EQ(mux21.GuardInterval, 2);  // 1/8
+  EXPECT_EQ(mux21.TransMode, 5);      // 32k
+  EXPECT_EQ(mux21.OtherFreqFlag, 1);
+  EXPECT_TRUE(mux21.Cells.empty());
+
+  const struct {
+    const char* file;
+    uint16_t network;
+  } all[] = {{"petrj-cz-dvbt2-mux21-nit.ts", 0x3140},  {"petrj-de-dvbt2-626mhz-nit.ts", 0x3038},
+             {"petrj-de-dvbt2-626mhz-nit.ts", 0x3030}, {"petrj-de-dvbt2-626mhz-nit.ts", 0x303A},
+             {"petrj-de-dvbt2-626mhz-nit.ts", 0x303B}, {"petrj-de-dvbt2-626mhz-nit.ts", 0x3046},
+             {"petrj-de-dvbt2-626mhz-nit.ts", 0x3098}, {"petrj-de-dvbt2-626mhz-nit.ts", 0x3031}};
+  for (const auto& n : all) {
+    SCOPED_TRACE(HexDigits(n.network, 4));
+    const TNITTable* t = Load(n.file, n.network);
+    ASSERT_NE(t, nullptr);
+    const Bytes encoded = One<TT2DelivSysDescriptor>(t->Section(0)->TSEntry.at(0)->TSDescriptor).DescriptorData();
+    const Bytes section = ReadSample(n.file, n.network).Run->Sections.at(0);
+    EXPECT_NE(std::search(section.begin(), section.end(), encoded.begin(), encoded.end()), section.end())
+        << HexBytes(encoded);
+  }
 }
 
 TEST_F(CaptureSampleTest, GreeceResynchronisesAfterLossAndKeepsTheOnidSpecifierRaw) {

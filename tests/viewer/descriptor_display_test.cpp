@@ -306,6 +306,98 @@ const DisplayCase kPrivateAndRawCases[] = {
 INSTANTIATE_TEST_SUITE_P(PrivateAndRaw, DescriptorDisplay, ::testing::ValuesIn(kPrivateAndRawCases),
                          test::CaseName);
 
+// Extension descriptors are named by their extension tag.
+const DisplayCase kExtensionCases[] = {
+    {"T2ShortForm", kNoPrivSpec, "7F 04 04 01 00 6F",
+     R"(T2 Delivery System Descriptor |  |  |
+  Descriptor Tag | 8 Bit | 0x7F |
+  Descriptor Length | 8 Bit | 4 |
+  Descriptor Tag Extension | 8 Bit | 0x04 | T2 Delivery System Descriptor
+  PLP ID | 8 Bit | 1 |
+  T2 System ID | 16 Bit | 0x006F | 111
+)"},
+    {"T2TfsCellsAndSubCells", kNoPrivSpec,
+     "7F 23 04 02 80 01 44 05 00 01 0C 02 D3 44 40 02 DF 79 40 02 EB AE 40 05 07 02 F7 E3 40 00 02 04 04 10 A6 40 00",
+     R"(T2 Delivery System Descriptor |  |  |
+  Descriptor Tag | 8 Bit | 0x7F |
+  Descriptor Length | 8 Bit | 35 |
+  Descriptor Tag Extension | 8 Bit | 0x04 | T2 Delivery System Descriptor
+  PLP ID | 8 Bit | 2 |
+  T2 System ID | 16 Bit | 0x8001 | 32769
+  SISO/MISO | 2 Bit | 1 | MISO
+  Bandwidth | 4 Bit | 1 | 7 MHz
+  Reserved For Future Use | 2 Bit | 0 |
+  Guard Interval | 3 Bit | 0 | 1/32
+  Transmission Mode | 3 Bit | 1 | 8k Mode
+  Other Frequency Flag | 1 Bit | 0 | No Other Frequency In Use
+  TFS Flag | 1 Bit | 1 | TFS Arrangement In Place
+  Cell Loop |  |  |
+    Cell Entry |  |  |
+      Cell ID | 16 Bit | 1 |
+      Frequency Loop Length | 8 Bit | 12 |
+      Frequency Loop |  |  |
+        Centre Frequency | 32 Bit | 0x02D34440 | 474,000000 MHz
+        Centre Frequency | 32 Bit | 0x02DF7940 | 482,000000 MHz
+        Centre Frequency | 32 Bit | 0x02EBAE40 | 490,000000 MHz
+      Subcell Info Loop Length | 8 Bit | 5 |
+      Subcell Info Loop |  |  |
+        Subcell Info Entry |  |  |
+          Cell ID Extension | 8 Bit | 7 |
+          Transposer Frequency | 32 Bit | 0x02F7E340 | 498,000000 MHz
+    Cell Entry |  |  |
+      Cell ID | 16 Bit | 2 |
+      Frequency Loop Length | 8 Bit | 4 |
+      Frequency Loop |  |  |
+        Centre Frequency | 32 Bit | 0x0410A640 | 682,000000 MHz
+      Subcell Info Loop Length | 8 Bit | 0 |
+      Subcell Info Loop |  |  |
+)"},
+    {"T2ReservedValues", kNoPrivSpec, "7F 06 04 FF FF FF FF FE",
+     R"(T2 Delivery System Descriptor |  |  |
+  Descriptor Tag | 8 Bit | 0x7F |
+  Descriptor Length | 8 Bit | 6 |
+  Descriptor Tag Extension | 8 Bit | 0x04 | T2 Delivery System Descriptor
+  PLP ID | 8 Bit | 255 |
+  T2 System ID | 16 Bit | 0xFFFF | 65535
+  SISO/MISO | 2 Bit | 3 | Reserved For Future Use
+  Bandwidth | 4 Bit | 15 | Reserved For Future Use
+  Reserved For Future Use | 2 Bit | 3 |
+  Guard Interval | 3 Bit | 7 | Reserved For Future Use
+  Transmission Mode | 3 Bit | 7 | Reserved For Future Use
+  Other Frequency Flag | 1 Bit | 1 | One Or More Other Frequency In Use
+  TFS Flag | 1 Bit | 0 | No TFS Arrangement
+  Cell Loop |  |  |
+)"},
+    {"TargetRegion", kNoPrivSpec, "7F 04 09 64 65 75",
+     R"(Target Region Descriptor |  |  |
+  Descriptor Tag | 8 Bit | 0x7F |
+  Descriptor Length | 8 Bit | 4 |
+  Descriptor Tag Extension | 8 Bit | 0x09 | Target Region Descriptor
+  Selector Bytes | 3 Bytes | 64 65 75  |
+)"},
+    {"ReservedExtensionTag", kNoPrivSpec, "7F 02 30 01",
+     R"(Reserved For Future Use |  |  |
+  Descriptor Tag | 8 Bit | 0x7F |
+  Descriptor Length | 8 Bit | 2 |
+  Descriptor Tag Extension | 8 Bit | 0x30 | Reserved For Future Use
+  Selector Bytes | 1 Bytes | 01  |
+)"},
+};
+INSTANTIATE_TEST_SUITE_P(Extension, DescriptorDisplay, ::testing::ValuesIn(kExtensionCases), test::CaseName);
+
+// Without its extension tag the descriptor is kept raw under the tag's own name.
+TEST(DescriptorDisplayFields, ExtensionWithoutTagShowsItsBytes) {
+  RecordingDialogs dialogs;
+  ScopedDialogs scoped(dialogs);
+  EXPECT_EQ(R"(Extension Descriptor |  |  |
+  Descriptor Tag | 8 Bit | 0x7F |
+  Descriptor Length | 8 Bit | 0 |
+  Data | 0 Bytes |  |
+)",
+            Shown(*Decoded("7F 00")));
+  EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+
 // Satellite and cable lists carry BCD frequencies, as their delivery descriptors do;
 // terrestrial and undefined ones count 10 Hz units.
 TEST(DescriptorDisplayFields, FrequencyListCodingDecidesTheUnit) {

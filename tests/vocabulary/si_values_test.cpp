@@ -82,7 +82,8 @@ TEST(SiValues, DescriptorTagsAndPrivateTags) {
       TEXT_CASE(DescriptorTagText(0x78, 0), u"Reserverd For Future Use"),
       TEXT_CASE(DescriptorTagText(0x79, 0), u"S2 Satellite Delivery System Descriptor"),
       TEXT_CASE(DescriptorTagText(0x7A, 0), u"Reserverd For Future Use"),
-      TEXT_CASE(DescriptorTagText(0x7F, 0), u"Reserverd For Future Use"),
+      TEXT_CASE(DescriptorTagText(0x7E, 0), u"Reserverd For Future Use"),
+      TEXT_CASE(DescriptorTagText(0x7F, 0), u"Extension Descriptor"),
       TEXT_CASE(DescriptorTagText(0x80, 0x28), u"User Defined"),
       TEXT_CASE(DescriptorTagText(0xFE, 0x28), u"User Defined"),
       TEXT_CASE(DescriptorTagText(0xFF, 0x28), u"Forbidden"),
@@ -262,6 +263,57 @@ TEST(SiValues, CableAndTerrestrialTexts) {
   });
 }
 
+// T2 widens the DVB-T codes: the values DVB-T leaves reserved have names here.
+TEST(SiValues, T2DeliveryFields) {
+  ExpectTexts({
+      TEXT_CASE(T2SisoMisoText(0), u"SISO"),
+      TEXT_CASE(T2SisoMisoText(1), u"MISO"),
+      TEXT_CASE(T2SisoMisoText(3), kRfu),
+      TEXT_CASE(T2SisoMisoText(4), u"?"),
+      TEXT_CASE(T2BandwidthText(0), u"8 MHz"),
+      TEXT_CASE(T2BandwidthText(3), u"5 MHz"),
+      TEXT_CASE(T2BandwidthText(4), u"10 MHz"),
+      TEXT_CASE(T2BandwidthText(5), u"1,712 MHz"),
+      TEXT_CASE(T2BandwidthText(6), kRfu),
+      TEXT_CASE(T2BandwidthText(15), kRfu),
+      TEXT_CASE(T2BandwidthText(16), u"?"),
+      TEXT_CASE(T2GuardIntervalText(3), u"1/4"),
+      TEXT_CASE(T2GuardIntervalText(4), u"1/128"),
+      TEXT_CASE(T2GuardIntervalText(5), u"19/128"),
+      TEXT_CASE(T2GuardIntervalText(6), u"19/256"),
+      TEXT_CASE(T2GuardIntervalText(7), kRfu),
+      TEXT_CASE(T2GuardIntervalText(8), u"?"),
+      TEXT_CASE(T2TransmissionModeText(2), u"4k Mode"),
+      TEXT_CASE(T2TransmissionModeText(3), u"1k Mode"),
+      TEXT_CASE(T2TransmissionModeText(4), u"16k Mode"),
+      TEXT_CASE(T2TransmissionModeText(5), u"32k Mode"),
+      TEXT_CASE(T2TransmissionModeText(6), kRfu),
+      TEXT_CASE(T2TransmissionModeText(7), kRfu),
+      TEXT_CASE(T2TransmissionModeText(8), u"?"),
+  });
+}
+
+TEST(SiValues, DescriptorTagExtensions) {
+  ExpectTexts({
+      TEXT_CASE(DescriptorTagExtensionText(0x00), u"Image Icon Descriptor"),
+      TEXT_CASE(DescriptorTagExtensionText(0x04), u"T2 Delivery System Descriptor"),
+      TEXT_CASE(DescriptorTagExtensionText(0x09), u"Target Region Descriptor"),
+      TEXT_CASE(DescriptorTagExtensionText(0x0D), u"C2 Delivery System Descriptor"),
+      TEXT_CASE(DescriptorTagExtensionText(0x11), u"T2MI Descriptor"),
+      TEXT_CASE(DescriptorTagExtensionText(0x12), kRfu),
+      TEXT_CASE(DescriptorTagExtensionText(0x13), u"URI Linkage Descriptor"),
+      TEXT_CASE(DescriptorTagExtensionText(0x19), u"Audio Preselection Descriptor"),
+      TEXT_CASE(DescriptorTagExtensionText(0x1A), kRfu),
+      TEXT_CASE(DescriptorTagExtensionText(0x1F), kRfu),
+      TEXT_CASE(DescriptorTagExtensionText(0x20), u"TTML Subtitling Descriptor"),
+      TEXT_CASE(DescriptorTagExtensionText(0x24), u"S2Xv2 Satellite Delivery System Descriptor"),
+      TEXT_CASE(DescriptorTagExtensionText(0x25), kRfu),
+      TEXT_CASE(DescriptorTagExtensionText(0x7F), kRfu),
+      TEXT_CASE(DescriptorTagExtensionText(0x80), u"User Defined"),
+      TEXT_CASE(DescriptorTagExtensionText(0xFF), u"User Defined"),
+  });
+}
+
 TEST(SiValues, ReverseFunctions) {
   struct Case {
     uint8_t (*value)(std::u16string_view);
@@ -309,6 +361,14 @@ TEST(SiValues, ReverseFunctions) {
       {PriorityValue, "priority", u"LP (Low Priority)", 0},
       {PriorityValue, "priority", u"HP (High Priority)", 1},
       {PriorityValue, "priority", u"HP", 255},
+      {T2SisoMisoValue, "SISO/MISO", u"MISO", 1},
+      {T2SisoMisoValue, "SISO/MISO", kRfu, 2},
+      {T2BandwidthValue, "T2 bandwidth", u"1,712 MHz", 5},
+      {T2BandwidthValue, "T2 bandwidth", kRfu, 6},
+      {T2GuardIntervalValue, "T2 guard interval", u"19/256", 6},
+      {T2GuardIntervalValue, "T2 guard interval", kRfu, 7},
+      {T2TransmissionModeValue, "T2 transmission mode", u"32k Mode", 5},
+      {T2TransmissionModeValue, "T2 transmission mode", u"32k", 255},
   };
   for (const Case& c : cases) EXPECT_EQ(c.expected, c.value(c.text)) << c.name << ": " << Utf16ToUtf8(c.text);
 }
@@ -330,6 +390,10 @@ TEST(SiValues, EveryPickTextMapsBackToTheFirstValueWithThatText) {
       {"guard interval", GuardIntervalText, GuardIntervalValue},
       {"transmission mode", TransmissionModeText, TransmissionModeValue},
       {"priority", PriorityText, PriorityValue},
+      {"SISO/MISO", T2SisoMisoText, T2SisoMisoValue},
+      {"T2 bandwidth", T2BandwidthText, T2BandwidthValue},
+      {"T2 guard interval", T2GuardIntervalText, T2GuardIntervalValue},
+      {"T2 transmission mode", T2TransmissionModeText, T2TransmissionModeValue},
   };
   for (const Pair& p : pairs) {
     for (unsigned v = 0; v <= 255; ++v) {
