@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "delivery/cable.h"
+#include "delivery/t2.h"
 #include "delivery/terrestrial.h"
 
 namespace quillon {
@@ -34,7 +35,7 @@ std::unique_ptr<TTransportStreamData> TDeliverySystem::Converted(const TTranspor
 }
 
 const std::vector<const TDeliverySystem*>& DeliverySystems() {
-  static const std::vector<const TDeliverySystem*> systems = {&CableSystem(), &TerrestrialSystem()};
+  static const std::vector<const TDeliverySystem*> systems = {&CableSystem(), &TerrestrialSystem(), &T2System()};
   return systems;
 }
 

@@ -45,6 +45,8 @@ class TDescriptorValues {
  public:
   virtual ~TDescriptorValues() = default;
   virtual uint32_t Scaled(long double value, const TScale& scale) const = 0;
+  // The stream, for a message about it ("Transportstrom 2 (TSID 7)").
+  virtual std::string StreamName() const = 0;
 };
 
 class TDeliverySystem {

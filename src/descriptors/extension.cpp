@@ -70,6 +70,7 @@ Bytes TT2DelivSysDescriptor::DescriptorData() const {
 }
 
 void TT2DelivSysDescriptor::SetDescriptorData(ByteView data) {
+  Details = Length > kShortLength;
   ByteReader r = BodyReader(Own(data, Length));
   kT2DelivSys(layout::Reader(r), *this);
 }

@@ -57,6 +57,18 @@ class TT2DelivSysDescriptor : public TExtensionDescriptor {
   uint8_t OtherFreqFlag = 0;  // 1 bit
   uint8_t TfsFlag = 0;        // 1 bit
   std::vector<TT2CellEntry> Cells;
+  // Whether the fields after the system id are there (Length > kShortLength): set by
+  // decoding, and read by BodySize when a descriptor is built.
+  bool Details = true;
+
+  // Built from its fields: the loops by their entries, not their length bytes.
+  size_t BodySize() const override {
+    if (!Details) return kShortLength;
+    size_t n = kShortLength + 2;
+    for (const TT2CellEntry& c : Cells)
+      n += 2 + (TfsFlag ? 1 + 4 * c.CentreFreqs.size() : 4) + 1 + 5 * c.SubCells.size();
+    return n;
+  }
 };
 
 // The class for the extension tag `extTag`.

@@ -87,7 +87,7 @@ TQuantityTexts TextsOf(TQuantity q) {
 class TStreamValues : public TDescriptorValues {
  public:
   TStreamValues(const TTransportStreamData& stream, size_t position) : stream_(stream), position_(position) {}
-  std::string StreamName() const {
+  std::string StreamName() const override {
     return Format(CText(EditorMsg::strsStreamName), position_, unsigned{stream_.TSID()});
   }
   uint32_t Scaled(long double value, const TScale& scale) const override {
