@@ -73,17 +73,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   TNITTable table(run.TableID);
-  if (table.AddRPages(run.RPages, kAnyAddID)) {
+  TDecodeContext decode;
+  if (table.AddRPages(run.RPages, kAnyAddID, decode)) {
     FUZZ_CHECK(table.Sections() == static_cast<int>(run.Sections.size()));
     for (int i = 0; i < table.Sections(); ++i) {
       Bytes rebuilt;
-      table.GetSectionData(i, rebuilt);
+      TDecodeContext rebuild;
+      table.GetSectionData(i, rebuilt, rebuild);
       FUZZ_CHECK(rebuilt == run.Sections[static_cast<size_t>(i)]);
     }
   }
   fuzz::BeginInput();
   TNIT nit;
-  const bool loaded = LoadCaptureRun(nit, run);
+  TDecodeContext again;
+  const bool loaded = LoadCaptureRun(nit, run, again);
   const TNITTable& held = run.TableID == kTableIdNitActual ? *nit.Actual() : *nit.Other();
   FUZZ_CHECK(loaded == (held.Sections() == static_cast<int>(run.Sections.size())));
   RenderTreeText(CreateTree(nit));

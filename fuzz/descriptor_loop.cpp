@@ -30,24 +30,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ByteView section = in.Rest();
   if (loopLength == SIZE_MAX) loopLength = section.size();
 
-  DescriptorState().CurrentPrivSpec = privSpec;
+  TDecodeContext loopDecode;
+  loopDecode.CurrentPrivSpec = privSpec;
   ByteView rest = section;
   TBasicDescriptorArray loop;
-  const bool parsed = ParseDescriptorLoop(rest, loopLength, loop);
+  const bool parsed = ParseDescriptorLoop(rest, loopLength, loop, loopDecode);
   FUZZ_CHECK(rest.data() >= section.data() && rest.data() + rest.size() == section.data() + section.size());
   FUZZ_CHECK(DescriptorLoopLength(loop) == static_cast<size_t>(rest.data() - section.data()));
   if (parsed) FUZZ_CHECK(DescriptorLoopLength(loop) >= loopLength);
 
   // The same walk one descriptor at a time, to know the specifier each one met.
-  DescriptorState().CurrentPrivSpec = privSpec;
+  TDecodeContext walkDecode;
+  walkDecode.CurrentPrivSpec = privSpec;
   ByteView walk = section;
   for (const auto& d : loop) {
-    const uint32_t met = DescriptorState().CurrentPrivSpec;
+    const uint32_t met = walkDecode.CurrentPrivSpec;
     std::unique_ptr<TBasicDescriptor> same;
-    FUZZ_CHECK(AddDescriptor(same, walk) == d->Length + 2);
+    FUZZ_CHECK(AddDescriptor(same, walk, walkDecode) == d->Length + 2);
     FUZZ_CHECK(std::string(same->ClassName()) == d->ClassName());
     walk = walk.subspan(d->Length + 2u);
-    const uint32_t after = DescriptorState().CurrentPrivSpec;
 
     Bytes encoded;
     try {
@@ -64,15 +65,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // of its entries, is read differently from how it is written.
     Bytes followed = encoded;
     followed.insert(followed.end(), walk.begin(), walk.end());
-    DescriptorState().CurrentPrivSpec = met;
+    TDecodeContext backDecode;
+    backDecode.CurrentPrivSpec = met;
     std::unique_ptr<TBasicDescriptor> back;
-    FUZZ_CHECK(AddDescriptor(back, followed) == d->Length + 2);
+    FUZZ_CHECK(AddDescriptor(back, followed, backDecode) == d->Length + 2);
     try {
       const Bytes again = back->DescriptorData();
       FUZZ_CHECK(again.size() == d->Length + 2u && again[0] == d->Tag && again[1] == d->Length);
     } catch (const EncodeError&) {
     }
-    DescriptorState().CurrentPrivSpec = after;
   }
   try {
     EncodeDescriptorLoop(loop);

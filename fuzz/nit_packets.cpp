@@ -78,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   TNIT nit;
-  nit.AddRPages(infos);
+  TDecodeContext decode;
+  nit.AddRPages(infos, decode);
   EncodeEverything(*nit.Actual());
   EncodeEverything(*nit.Other());
   RenderTreeText(CreateTree(nit));
@@ -89,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   stream.Seek(0);
   TNIT again;
   try {
-    again.LoadFromStream(&stream);
+    TDecodeContext againDecode;
+    again.LoadFromStream(&stream, againDecode);
   } catch (const QuillonError&) {
     FUZZ_CHECK(!"the NIT's own stream form does not load");
   }

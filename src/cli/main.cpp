@@ -25,6 +25,7 @@
 #include "cli/json_project.h"
 #include "core/rpages.h"
 #include "editor/core_messages.h"
+#include "editor/decode_diagnostics.h"
 #include "editor/nit_editor.h"
 #include "editor/project_file.h"
 #include "nit/capture_reader.h"
@@ -845,7 +846,10 @@ void LoadCapture(TNIT& nit, const std::filesystem::path& in, const std::string& 
     if (!seen.empty()) text += "\n" + Format(Msg(CliMsg::NetworksSeen), seen.c_str());
     throw CliError(kFileError, text);
   }
-  if (!LoadCaptureRun(nit, std::move(*result.Run)))
+  TDecodeContext decode;
+  const bool loaded = LoadCaptureRun(nit, std::move(*result.Run), decode);
+  ShowDecodeDiagnostics(decode.Diagnostics);
+  if (!loaded)
     throw CliError(kFileError, Format(Msg(CliMsg::NoNit), in.string().c_str(), result.Error.c_str()));
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/si_table.h"
+#include "editor/decode_diagnostics.h"
 #include "editor/nit_editor.h"
 #include "platform/errors.h"
 #include "platform/stream.h"
@@ -268,7 +269,9 @@ bool TNitEditor::LoadConfiguration(TStream* stream, int fileVer, int prgVer) {
   selectedRow_ = b.rows.selected;
   chLists_ = std::move(b.chLists);
   variant_ = b.variant;
-  nit_.AddRPages(b.nitPages);
+  TDecodeContext decode;
+  nit_.AddRPages(b.nitPages, decode);
+  ShowDecodeDiagnostics(decode.Diagnostics);
   ResetModified();
   return true;
 }
