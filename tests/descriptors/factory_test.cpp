@@ -47,6 +47,29 @@ TEST_F(Factory, PrivateDataSpecifierStaysInForceAcrossLoops) {
   EXPECT_TRUE(decode.Diagnostics.empty());
 }
 
+// Nothing of one decode reaches another: neither the specifier a loop ended under, nor
+// its unknown tags, nor its messages.
+TEST_F(Factory, SeparateDecodesShareNothing) {
+  TDecodeContext first;
+  const Bytes loop = HexToBytes("16 00 05 02 00 00 5F 04 00 00 00 29");
+  ByteView rest(loop);
+  TBasicDescriptorArray taken;
+  ASSERT_TRUE(ParseDescriptorLoop(rest, loop.size(), taken, first));
+  ASSERT_EQ(kPrivSpecNorDig, first.CurrentPrivSpec);
+  ASSERT_EQ(std::vector<uint8_t>{0x16}, first.UnknownTags);
+  ASSERT_EQ(1u, first.Diagnostics.size());
+
+  TDecodeContext second;
+  const Bytes lcn = HexToBytes("83 04 01 01 C3 E8");
+  std::unique_ptr<TBasicDescriptor> slot;
+  ASSERT_EQ(6, AddDescriptor(slot, lcn, second));
+  EXPECT_STREQ("TUserDefinedDescriptor", slot->ClassName());
+  EXPECT_EQ(kNoPrivSpec, second.CurrentPrivSpec);
+  EXPECT_TRUE(second.UnknownTags.empty());
+  EXPECT_TRUE(second.Diagnostics.empty());
+  EXPECT_EQ(1u, first.Diagnostics.size());
+}
+
 TEST_F(Factory, LaterSpecifierReplacesTheEarlierOne) {
   TBasicDescriptorArray loop = Parse("5F 04 00 00 00 28 83 04 01 01 FC 05 5F 04 00 00 00 29 83 04 01 01 C3 E8");
   ASSERT_EQ(4u, loop.size());

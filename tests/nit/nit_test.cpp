@@ -302,5 +302,41 @@ TEST_F(NitTest, OnlyPacketsThatHoldANitOnItsPidAreKept) {
   EXPECT_BYTES_EQ(m.Data(), m2.Data());
 }
 
+const TDecodeDiagnostic kShortRegistration{TDiagnosticKind::Error, test::kShortRegistrationText};
+
+TEST_F(NitTest, DiagnosticsOfBothTablesComeBackInOrderEachEndingWithItsReport) {
+  TNIT nit;
+  ASSERT_TRUE(nit.AddRPages(test::FaultyNitRecords(), decode));
+  EXPECT_EQ(nit.Actual()->Sections(), 1);
+  EXPECT_EQ(nit.Other()->Sections(), 1);
+  const TDecodeDiagnostics expected = {
+      kShortRegistration,
+      {TDiagnosticKind::Message, "Unknown Descriptor(s): 0x16 0x67 "},
+      kShortRegistration,
+      {TDiagnosticKind::Message, "Unknown Descriptor(s): 0x68 "},
+  };
+  EXPECT_EQ(decode.Diagnostics, expected);
+}
+
+// A caller that only tries the packets switches the report off: the tags gather over
+// every table of the context and no report is added.
+TEST_F(NitTest, UnknownTagsGatherWithoutAReportWhenReportingIsOff) {
+  decode.ReportUnknownTags = false;
+  TNIT nit;
+  ASSERT_TRUE(nit.AddRPages(test::FaultyNitRecords(), decode));
+  EXPECT_EQ(decode.Diagnostics, (TDecodeDiagnostics{kShortRegistration, kShortRegistration}));
+  EXPECT_EQ(decode.UnknownTags, (std::vector<uint8_t>{0x16, 0x67, 0x68}));
+}
+
+// A descriptor running past the section makes the table undecodable; the caller still
+// gets the message, and no report of the tags met before it.
+TEST_F(NitTest, MessagesOfARefusedTableStillReachTheCaller) {
+  TNITTable t(kTableIdNitActual);
+  EXPECT_FALSE(t.AddRPages({test::SectionPacket(test::kUndecodableHex)}, kAnyAddID, decode));
+  EXPECT_EQ(t.Sections(), 0);
+  EXPECT_EQ(decode.Diagnostics, (TDecodeDiagnostics{{TDiagnosticKind::Message, test::kUndecodableText}}));
+  EXPECT_EQ(decode.UnknownTags, std::vector<uint8_t>{0x16});
+}
+
 }  // namespace
 }  // namespace quillon
