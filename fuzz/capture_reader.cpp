@@ -81,12 +81,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       TDecodeContext rebuild;
       table.GetSectionData(i, rebuilt, rebuild);
       FUZZ_CHECK(rebuilt == run.Sections[static_cast<size_t>(i)]);
+      FUZZ_CHECK(rebuild.Diagnostics.empty());
     }
   }
-  fuzz::BeginInput();
+  // The same run loaded afresh decodes the same way: the first decode left nothing behind.
   TNIT nit;
   TDecodeContext again;
   const bool loaded = LoadCaptureRun(nit, run, again);
+  FUZZ_CHECK(again.Diagnostics == decode.Diagnostics);
+  FUZZ_CHECK(fuzz::Recorded().shown.empty());
   const TNITTable& held = run.TableID == kTableIdNitActual ? *nit.Actual() : *nit.Other();
   FUZZ_CHECK(loaded == (held.Sections() == static_cast<int>(run.Sections.size())));
   RenderTreeText(CreateTree(nit));

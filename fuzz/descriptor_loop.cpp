@@ -1,12 +1,14 @@
 // A descriptor loop under a private data specifier, as a section's loops are read.
 // Every descriptor that decoded either refuses to encode (EncodeError) or encodes to its
 // declared length, and so does what its encoding decodes to; the loop walk agrees with
-// the descriptors taken one at a time, and the viewer shows each of them.
+// the descriptors taken one at a time, messages and unknown tags included, nothing is
+// shown while decoding, and the viewer shows each descriptor.
 //
 // Input: one byte choosing the private data specifier in force when the loop starts
 // (bits 0-1: none, EACEM, NorDig, ITC; bit 2: the next four bytes instead), then the
 // loop, whose length is all of it unless bit 3 is set: then the next two bytes
 // (12 bits) give the loop length and the rest of the input is the section after it.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -75,6 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const EncodeError&) {
     }
   }
+  // A loop that stopped early has one message more: why no descriptor could be taken.
+  FUZZ_CHECK(walkDecode.UnknownTags == loopDecode.UnknownTags);
+  FUZZ_CHECK(walkDecode.CurrentPrivSpec == loopDecode.CurrentPrivSpec);
+  FUZZ_CHECK(loopDecode.Diagnostics.size() == walkDecode.Diagnostics.size() + (parsed ? 0 : 1));
+  FUZZ_CHECK(std::equal(walkDecode.Diagnostics.begin(), walkDecode.Diagnostics.end(), loopDecode.Diagnostics.begin()));
+  FUZZ_CHECK(fuzz::Recorded().shown.empty());
   try {
     EncodeDescriptorLoop(loop);
   } catch (const EncodeError&) {

@@ -80,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TNIT nit;
   TDecodeContext decode;
   nit.AddRPages(infos, decode);
+  FUZZ_CHECK(fuzz::Recorded().shown.empty());
   EncodeEverything(*nit.Actual());
   EncodeEverything(*nit.Other());
   RenderTreeText(CreateTree(nit));
