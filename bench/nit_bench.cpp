@@ -20,7 +20,8 @@ namespace {
 // reassembly and every descriptor decoded.
 void DecodeCapture(TNIT& nit, ByteView packets) {
   TCaptureResult result = ReadNitCapture(packets);
-  if (!result.Ok() || !LoadCaptureRun(nit, std::move(*result.Run))) Abort("our decoder refused the benchmark packets: " + result.Error);
+  TDecodeContext decode;
+  if (!result.Ok() || !LoadCaptureRun(nit, std::move(*result.Run), decode)) Abort("our decoder refused the benchmark packets: " + result.Error);
 }
 
 void ExpectDecoded(const TNIT& nit, const BenchNetwork& network, int sections) {
@@ -70,11 +71,13 @@ void DecodeOurs(benchmark::State& state) {
   for (size_t p = 0; p < built.packets.size(); p += RPAGE_LEN) info.RPages.push_back(built.packets.substr(p, RPAGE_LEN));
   for (auto _ : state) {
     TNIT nit;
-    if (!nit.AddRPages(infos)) Abort("our table refused the benchmark packets");
+    TDecodeContext decode;
+    if (!nit.AddRPages(infos, decode)) Abort("our table refused the benchmark packets");
     benchmark::DoNotOptimize(nit.Actual());
   }
   TNIT check;
-  check.AddRPages(infos);
+  TDecodeContext decode;
+  check.AddRPages(infos, decode);
   ExpectDecoded(check, built.network, sections);
   CountSections(state, sections);
 }

@@ -73,17 +73,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   TNITTable table(run.TableID);
-  if (table.AddRPages(run.RPages, kAnyAddID)) {
+  TDecodeContext decode;
+  if (table.AddRPages(run.RPages, kAnyAddID, decode)) {
     FUZZ_CHECK(table.Sections() == static_cast<int>(run.Sections.size()));
     for (int i = 0; i < table.Sections(); ++i) {
       Bytes rebuilt;
-      table.GetSectionData(i, rebuilt);
+      TDecodeContext rebuild;
+      table.GetSectionData(i, rebuilt, rebuild);
       FUZZ_CHECK(rebuilt == run.Sections[static_cast<size_t>(i)]);
+      FUZZ_CHECK(rebuild.Diagnostics.empty());
     }
   }
-  fuzz::BeginInput();
+  // The same run loaded afresh decodes the same way: the first decode left nothing behind.
   TNIT nit;
-  const bool loaded = LoadCaptureRun(nit, run);
+  TDecodeContext again;
+  const bool loaded = LoadCaptureRun(nit, run, again);
+  FUZZ_CHECK(again.Diagnostics == decode.Diagnostics);
+  FUZZ_CHECK(fuzz::Recorded().shown.empty());
   const TNITTable& held = run.TableID == kTableIdNitActual ? *nit.Actual() : *nit.Other();
   FUZZ_CHECK(loaded == (held.Sections() == static_cast<int>(run.Sections.size())));
   RenderTreeText(CreateTree(nit));

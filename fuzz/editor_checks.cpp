@@ -37,7 +37,8 @@ void CheckNitBuild(TNitEditor& editor) {
   }
   const TNITTable& built = *editor.NIT().Actual();
   TNITTable decoded(kTableIdNitActual);
-  FUZZ_CHECK(decoded.AddRPages(PagesOf(built), kAnyAddID));
+  TDecodeContext decode;
+  FUZZ_CHECK(decoded.AddRPages(PagesOf(built), kAnyAddID, decode));
   FUZZ_CHECK(decoded.Sections() == built.Sections());
   for (int i = 0; i < built.Sections(); ++i) {
     FUZZ_CHECK(decoded.Section(i)->CRCOK());

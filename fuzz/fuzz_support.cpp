@@ -6,7 +6,6 @@
 #include <string>
 #include <system_error>
 
-#include "descriptors/descriptor.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/stream.h"
@@ -55,7 +54,6 @@ void BeginInput() {
   Recorder().Clear();
   Recorder().answers.clear();
   Recorder().defaultAnswer = DialogAnswer::Cancel;
-  ResetDescriptorState();
 }
 
 const std::filesystem::path& ScratchDir() {

@@ -1,7 +1,7 @@
 #pragma once
-// What every fuzz target shares: message boxes recorded instead of shown, the descriptor
-// unit's state reset per input, a scratch folder, a reader over the input's bytes and
-// checks that abort, so that both libFuzzer and the replay report a broken invariant.
+// What every fuzz target shares: message boxes recorded instead of shown, a scratch
+// folder, a reader over the input's bytes and checks that abort, so that both libFuzzer
+// and the replay report a broken invariant.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -11,8 +11,8 @@
 
 namespace quillon::fuzz {
 
-// Call first in every LLVMFuzzerTestOneInput: clears the recorded dialogs and resets the
-// descriptor unit, so one input cannot change how the next one is read.
+// Call first in every LLVMFuzzerTestOneInput: clears the recorded dialogs and their
+// answers, so one input cannot change how the next one is handled.
 void BeginInput();
 
 // The dialogs every message box goes to; questions are answered Cancel / No unless a

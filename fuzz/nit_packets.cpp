@@ -78,7 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   TNIT nit;
-  nit.AddRPages(infos);
+  TDecodeContext decode;
+  nit.AddRPages(infos, decode);
+  FUZZ_CHECK(fuzz::Recorded().shown.empty());
   EncodeEverything(*nit.Actual());
   EncodeEverything(*nit.Other());
   RenderTreeText(CreateTree(nit));
@@ -89,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   stream.Seek(0);
   TNIT again;
   try {
-    again.LoadFromStream(&stream);
+    TDecodeContext againDecode;
+    again.LoadFromStream(&stream, againDecode);
   } catch (const QuillonError&) {
     FUZZ_CHECK(!"the NIT's own stream form does not load");
   }

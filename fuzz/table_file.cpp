@@ -30,8 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::filesystem::remove(copy);
 
   TNIT nit;
+  TDecodeContext decode;
   try {
-    nit.LoadFromFile(file);
+    nit.LoadFromFile(file, decode);
   } catch (const StreamError&) {
     return 0;
   }
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   TNIT again;
   try {
-    again.LoadFromFile(copy);
+    again.LoadFromFile(copy, decode);
   } catch (const StreamError&) {
     FUZZ_CHECK(!"a saved table file does not load");
   }

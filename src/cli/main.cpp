@@ -26,12 +26,12 @@
 #include "core/rpages.h"
 #include "delivery/delivery_system.h"
 #include "editor/core_messages.h"
+#include "editor/decode_diagnostics.h"
 #include "editor/stream_grid.h"
 #include "output/headend.h"
 #include "output/nit_build.h"
 #include "project/editor_messages.h"
 #include "store/project_block.h"
-#include "store/project_file.h"
 #include "store/project_file.h"
 #include "nit/capture_reader.h"
 #include "nit/nit_table.h"
@@ -859,7 +859,10 @@ void LoadCapture(TNIT& nit, const std::filesystem::path& in, const std::string& 
     if (!seen.empty()) text += "\n" + Format(Msg(CliMsg::NetworksSeen), seen.c_str());
     throw CliError(kFileError, text);
   }
-  if (!LoadCaptureRun(nit, std::move(*result.Run)))
+  TDecodeContext decode;
+  const bool loaded = LoadCaptureRun(nit, std::move(*result.Run), decode);
+  ShowDecodeDiagnostics(decode.Diagnostics);
+  if (!loaded)
     throw CliError(kFileError, Format(Msg(CliMsg::NoNit), in.string().c_str(), result.Error.c_str()));
 }
 

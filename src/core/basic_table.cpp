@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/crc32.h"
-#include "platform/dialogs.h"
 
 namespace quillon {
 
@@ -62,7 +61,7 @@ void TBasicTable::Reset() {
   for (auto& section : FSec) section.reset();
 }
 
-bool TBasicTable::AddRPages(const TRPages& pages, uint16_t addId) {
+bool TBasicTable::AddRPages(const TRPages& pages, uint16_t addId, TDecodeContext& context) {
   Reset();
   FTableIdent.AddID = addId;
   for (const RawString& page : pages) {
@@ -78,7 +77,7 @@ bool TBasicTable::AddRPages(const TRPages& pages, uint16_t addId) {
     Reset();
     return false;
   }
-  if (ParseSections() != 0) {
+  if (ParseSections(context) != 0) {
     Reset();
     return false;
   }
@@ -122,7 +121,7 @@ int TBasicTable::AddPage(const RawString& page) {
   return s;
 }
 
-void TBasicTable::GetSectionData(int secNr, Bytes& data) const {
+void TBasicTable::GetSectionData(int secNr, Bytes& data, TDecodeContext& context) const {
   data.clear();
   if (!ValidSecNr(secNr)) return;
   const size_t need = static_cast<size_t>(FSecLen[secNr]) + 3;
@@ -138,7 +137,7 @@ void TBasicTable::GetSectionData(int secNr, Bytes& data) const {
     if (i >= FMaxSecRP || (!slots.empty() && static_cast<size_t>(i) >= slots.size())) return;
     const RawString& page = static_cast<size_t>(i) < slots.size() ? slots[i] : kNoPage;
     if (!IsPacket(page)) {
-      ShowMessage("TBasicTable.GetSectionData: Length(Page) <> RPAGE_LEN");
+      context.Message("TBasicTable.GetSectionData: Length(Page) <> RPAGE_LEN");
       // The next section's first packet may carry this section's tail before its start.
       if (!AppendPointedTail(acc, GetRPage(secNr + 1, 0)) || acc.size() < need) return;
       break;
@@ -181,9 +180,12 @@ void TBasicTable::SetSection(int index, std::unique_ptr<TBasicSection> section) 
 
 namespace {
 // The section bytes when they have the length the header promised; empty otherwise.
+// Only the bytes count here: the CRCs of a section that cannot be rebuilt are 0, so the
+// rebuild's messages are dropped.
 Bytes CheckedSectionData(const TBasicTable& table, int secNr, int secLen) {
   Bytes data;
-  table.GetSectionData(secNr, data);
+  TDecodeContext unused;
+  table.GetSectionData(secNr, data, unused);
   if (data.size() < 4 || data.size() != static_cast<size_t>(secLen) + 3) data.clear();
   return data;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/basic_section.h"
+#include "core/decode_context.h"
 #include "core/rpages.h"
 
 namespace quillon {
@@ -23,10 +24,12 @@ class TBasicTable {
 
   virtual void Reset();
   virtual int Sections() const { return FLastSec + 1; }
-  // The reassembled section `secNr` from table_id to CRC_32; empty when it cannot be rebuilt.
-  virtual void GetSectionData(int secNr, Bytes& data) const;
-  // Decodes all sections; returns the number of CRC errors, or -1 when undecodable.
-  virtual int ParseSections() = 0;
+  // The reassembled section `secNr` from table_id to CRC_32; empty when it cannot be
+  // rebuilt. A missing packet is noted in the context's diagnostics.
+  virtual void GetSectionData(int secNr, Bytes& data, TDecodeContext& context) const;
+  // Decodes all sections under `context`; returns the number of CRC errors, or -1 when
+  // undecodable.
+  virtual int ParseSections(TDecodeContext& context) = 0;
 
   int MaxSecRP() const { return FMaxSecRP; }
   void SetMaxSecRP(int n);
@@ -34,13 +37,15 @@ class TBasicTable {
   void SetTableIdent(const TTableIdent& ident) { FTableIdent = ident; }
   const TTSHeader& TSHeader() const { return FHeader; }
 
-  // Replaces the content by what the packets hold; false (and an empty table) on failure.
-  bool AddRPages(const TRPages& pages, uint16_t addId);
+  // Replaces the content by what the packets hold, decoded under `context`; false (and
+  // an empty table) on failure.
+  bool AddRPages(const TRPages& pages, uint16_t addId, TDecodeContext& context);
   // Sorts one packet into the store: the section it opens, -1 for a continuation, -2 refused.
   int AddPage(const RawString& page);
   RawString GetRPage(int secNr, int pageNr) const;
   TBasicSection* GetSection(int index) const;
   void SetSection(int index, std::unique_ptr<TBasicSection> section);
+  // 0 when the section cannot be rebuilt.
   uint32_t StoredCRC(int secNr) const;
   uint32_t ComputedCRC(int secNr) const;
 

@@ -167,9 +167,9 @@ TRPageInfoArr ReadStreamRPages(TStream& stream) {
   return infos;
 }
 
-void TSITable::LoadFromStream(TStream* stream) {
+void TSITable::LoadFromStream(TStream* stream, TDecodeContext& context) {
   if (!stream) return;
-  AddRPages(ReadStreamRPages(*stream));
+  AddRPages(ReadStreamRPages(*stream), context);
 }
 
 void TSITable::SaveToFile(const std::filesystem::path& dat) const {
@@ -202,7 +202,7 @@ void TSITable::SaveToFile(const std::filesystem::path& dat) const {
   if (ini) ini->UpdateFile();
 }
 
-void TSITable::LoadFromFile(const std::filesystem::path& dat) {
+void TSITable::LoadFromFile(const std::filesystem::path& dat, TDecodeContext& context) {
   if (dat.empty()) return;
   IniFile ini(dat);
   TRPageInfoArr infos;
@@ -235,7 +235,7 @@ void TSITable::LoadFromFile(const std::filesystem::path& dat) {
       if (record) AddRPage(record->RPages, page);
     }
   }
-  AddRPages(infos);
+  AddRPages(infos, context);
 }
 
 }  // namespace quillon

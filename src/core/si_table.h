@@ -22,16 +22,18 @@ class TSITable {
   TSITable& operator=(const TSITable&) = delete;
 
   virtual void Delete() = 0;
-  virtual bool AddRPages(const TRPageInfoArr& infos) = 0;
+  // Hands each record to its table, decoded under `context`; false when a table refused one.
+  virtual bool AddRPages(const TRPageInfoArr& infos, TDecodeContext& context) = 0;
   // Table file (INI text); an empty name does nothing. Saving throws StreamError when
   // the file cannot be written or a table has more packets than the keys 00..FF hold
-  // (the file is then left alone); loading throws it when an existing file cannot be read.
+  // (the file is then left alone); loading throws it when an existing file cannot be read
+  // and decodes under `context`.
   virtual void SaveToFile(const std::filesystem::path& dat) const;
-  virtual void LoadFromFile(const std::filesystem::path& dat);
+  virtual void LoadFromFile(const std::filesystem::path& dat, TDecodeContext& context);
   // Stream form: record count, then the page records. Nothing happens without a stream;
-  // loading throws StreamError on a damaged stream.
+  // loading throws StreamError on a damaged stream. Loading decodes under `context`.
   virtual void SaveToStream(TStream* stream) const;
-  virtual void LoadFromStream(TStream* stream);
+  virtual void LoadFromStream(TStream* stream, TDecodeContext& context);
 
   // -1 resets every table; an index outside the list does nothing.
   void Clear(int idx);

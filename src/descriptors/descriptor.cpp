@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "descriptors/event.h"
 #include "descriptors/extension.h"
@@ -10,7 +11,6 @@
 #include "descriptors/network.h"
 #include "descriptors/service.h"
 #include "descriptors/stream.h"
-#include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/text.h"
 
@@ -41,15 +41,6 @@ void TUserDefinedDescriptor::SetDescriptorData(ByteView data) {
   ByteReader r = BodyReader(data);
   Data = r.TakeBytes(Length);
 }
-
-// ---------------------------------------------------------------- module state
-
-DescriptorModuleState& DescriptorState() {
-  static DescriptorModuleState state;
-  return state;
-}
-
-void ResetDescriptorState() { DescriptorState() = DescriptorModuleState{}; }
 
 // ---------------------------------------------------------------- tag table
 
@@ -195,38 +186,36 @@ std::unique_ptr<TBasicDescriptor> CreateDescriptorForTag(uint8_t tag, uint32_t p
 
 // ---------------------------------------------------------------- factory
 
-int AddDescriptor(std::unique_ptr<TBasicDescriptor>& slot, ByteView data) {
-  DescriptorModuleState& state = DescriptorState();
+int AddDescriptor(std::unique_ptr<TBasicDescriptor>& slot, ByteView data, TDecodeContext& context) {
   if (data.empty()) {
-    ShowMessage(Format("Error #1: Length = %d < 1", 0));
+    context.Message(Format("Error #1: Length = %d < 1", 0));
     return -1;
   }
   if (data.size() < 2) {
     // A single byte holds a tag but no length byte: no descriptor can be taken from it.
-    ShowMessage(Format("Error #1: Length = %d < 2", static_cast<int>(data.size())));
+    context.Message(Format("Error #1: Length = %d < 2", static_cast<int>(data.size())));
     return -1;
   }
   uint8_t tag = data[0];
   uint8_t length = data[1];
   if (data.size() < static_cast<size_t>(length) + 2) {
-    ShowMessage(Format("Error #2: Length = %d < DescLen = %d (+2)", static_cast<int>(data.size()), length));
+    context.Message(Format("Error #2: Length = %d < DescLen = %d (+2)", static_cast<int>(data.size()), length));
     return -1;
   }
 
-  if (TagKindOf(tag) == TagKind::UnknownReported &&
-      std::find(state.UnknownTags.begin(), state.UnknownTags.end(), tag) == state.UnknownTags.end())
-    state.UnknownTags.push_back(tag);
+  std::vector<uint8_t>& unknown = context.UnknownTags;
+  if (TagKindOf(tag) == TagKind::UnknownReported && std::find(unknown.begin(), unknown.end(), tag) == unknown.end())
+    unknown.push_back(tag);
 
-  std::unique_ptr<TBasicDescriptor> d = CreateDescriptorForTag(tag, state.CurrentPrivSpec, data);
+  std::unique_ptr<TBasicDescriptor> d = CreateDescriptorForTag(tag, context.CurrentPrivSpec, data);
   d->Tag = tag;
   d->Length = length;
   try {
     d->SetDescriptorData(data);
   } catch (const QuillonError&) {
-    Dialogs().Show(DialogKind::ErrorOk,
-                   Format("DVB_Descriptors.AddDescriptor:\r\nDescriptor %s (Tag: 0x%2.2X (%d)) with wrong data - "
-                          "using TUnknownDescriptor instead",
-                          d->ClassName(), tag, tag));
+    context.Error(Format("DVB_Descriptors.AddDescriptor:\r\nDescriptor %s (Tag: 0x%2.2X (%d)) with wrong data - "
+                         "using TUnknownDescriptor instead",
+                         d->ClassName(), tag, tag));
     d = std::make_unique<TUnknownDescriptor>();
     d->Tag = tag;
     d->Length = length;
@@ -234,17 +223,17 @@ int AddDescriptor(std::unique_ptr<TBasicDescriptor>& slot, ByteView data) {
   }
 
   if (tag == 0x5F && data.size() >= 6)
-    state.CurrentPrivSpec = (static_cast<uint32_t>(data[2]) << 24) | (static_cast<uint32_t>(data[3]) << 16) |
-                            (static_cast<uint32_t>(data[4]) << 8) | data[5];
+    context.CurrentPrivSpec = (static_cast<uint32_t>(data[2]) << 24) | (static_cast<uint32_t>(data[3]) << 16) |
+                              (static_cast<uint32_t>(data[4]) << 8) | data[5];
   slot = std::move(d);
   return length + 2;
 }
 
-bool ParseDescriptorLoop(ByteView& data, size_t loopLength, TBasicDescriptorArray& out) {
+bool ParseDescriptorLoop(ByteView& data, size_t loopLength, TBasicDescriptorArray& out, TDecodeContext& context) {
   size_t consumed = 0;
   while (consumed < loopLength) {
     std::unique_ptr<TBasicDescriptor> slot;
-    int n = AddDescriptor(slot, data);
+    int n = AddDescriptor(slot, data, context);
     if (n < 0) return false;
     out.push_back(std::move(slot));
     data = data.subspan(static_cast<size_t>(n));
@@ -268,18 +257,17 @@ uint32_t DescriptorLoopLength(const TBasicDescriptorArray& loop) {
   return n;
 }
 
-std::string UnknownTagReportText() {
-  const auto& tags = DescriptorState().UnknownTags;
-  if (tags.empty()) return {};
+std::string UnknownTagReportText(const TDecodeContext& context) {
+  if (context.UnknownTags.empty()) return {};
   std::string s = "Unknown Descriptor(s): ";
-  for (uint8_t t : tags) s += Format("0x%2.2X ", t);
+  for (uint8_t t : context.UnknownTags) s += Format("0x%2.2X ", t);
   return s;
 }
 
-void ShowUnknownTagReport() {
-  if (!DescriptorState().ReportUnknownTags) return;
-  std::string text = UnknownTagReportText();
-  if (!text.empty()) ShowMessage(text);
+void AddUnknownTagReport(TDecodeContext& context) {
+  if (!context.ReportUnknownTags) return;
+  std::string text = UnknownTagReportText(context);
+  if (!text.empty()) context.Message(std::move(text));
 }
 
 }  // namespace quillon

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/bits.h"
+#include "core/decode_context.h"
 #include "platform/bytes.h"
 
 namespace quillon {
 
-inline constexpr uint32_t kNoPrivSpec = 0xFFFFFFFF;
 inline constexpr uint32_t kPrivSpecEacem = 0x00000028;
 inline constexpr uint32_t kPrivSpecNorDig = 0x00000029;
 inline constexpr uint32_t kPrivSpecItc = 0x0000233A;
@@ -71,16 +71,6 @@ class TUnknownDescriptor : public TUserDefinedDescriptor {
   const char* ClassName() const override { return "TUnknownDescriptor"; }
 };
 
-// State of the descriptor unit the factory works with; the table parser resets it.
-struct DescriptorModuleState {
-  uint32_t CurrentPrivSpec = kNoPrivSpec;
-  std::vector<uint8_t> UnknownTags;  // distinct, in order of first appearance
-  bool ReportUnknownTags = true;
-};
-DescriptorModuleState& DescriptorState();
-// Back to the program-start state.
-void ResetDescriptorState();
-
 // What the factory does with a tag.
 enum class TagKind {
   Class,           // a class of its own
@@ -95,23 +85,27 @@ TagKind TagKindOf(uint8_t tag);
 // an extension descriptor is kept raw.
 std::unique_ptr<TBasicDescriptor> CreateDescriptorForTag(uint8_t tag, uint32_t privSpec, ByteView data = {});
 
-// Takes one descriptor from `data` (starting at its tag) into `slot`. Returns the bytes
-// it occupies (Length + 2), or -1 when none could be taken (slot stays empty).
-int AddDescriptor(std::unique_ptr<TBasicDescriptor>& slot, ByteView data);
+// Takes one descriptor from `data` (starting at its tag) into `slot`, with the class the
+// private data specifier in force in `context` picks. Returns the bytes it occupies
+// (Length + 2), or -1 when none could be taken (slot stays empty). An UnknownReported tag
+// joins the context's unknown tags, a private_data_specifier_descriptor puts its
+// specifier in force, and what went wrong is added to the context's diagnostics.
+int AddDescriptor(std::unique_ptr<TBasicDescriptor>& slot, ByteView data, TDecodeContext& context);
 
 // Parses a loop of `loopLength` bytes from the front of `data` (which runs to the end of
 // the section) into `out`, and advances `data` past the descriptors taken. A last
 // descriptor that runs past the loop length counts whole. Returns false when
 // AddDescriptor gave -1 (the table parse then fails).
-bool ParseDescriptorLoop(ByteView& data, size_t loopLength, TBasicDescriptorArray& out);
+bool ParseDescriptorLoop(ByteView& data, size_t loopLength, TBasicDescriptorArray& out, TDecodeContext& context);
 
 // The concatenated DescriptorData of a loop, and the length its length field holds.
 Bytes EncodeDescriptorLoop(const TBasicDescriptorArray& loop);
 uint32_t DescriptorLoopLength(const TBasicDescriptorArray& loop);
 
-// "Unknown Descriptor(s): 0x16 0x67 " for the listed tags; empty when none are listed.
-std::string UnknownTagReportText();
-// Shows the report through the dialogs when reporting is on and tags are listed.
-void ShowUnknownTagReport();
+// "Unknown Descriptor(s): 0x16 0x67 " for the context's unknown tags; empty when none
+// are listed.
+std::string UnknownTagReportText(const TDecodeContext& context);
+// Adds that report to the diagnostics as a message when reporting is on and tags are listed.
+void AddUnknownTagReport(TDecodeContext& context);
 
 }  // namespace quillon

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "delivery/delivery_system.h"
+#include "editor/decode_diagnostics.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/ini_file.h"
@@ -222,7 +223,9 @@ bool TNitEditor::LoadConfiguration(TStream* stream, int fileVer, int prgVer) {
   // All of it was read: replace the project. The NIT holds exactly what the block held.
   nit_.Delete();
   project_ = std::move(stored.Project);
-  nit_.AddRPages(stored.NitPages);
+  TDecodeContext decode;
+  nit_.AddRPages(stored.NitPages, decode);
+  ShowDecodeDiagnostics(decode.Diagnostics);
   ResetModified();
   return true;
 }

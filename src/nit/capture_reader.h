@@ -29,6 +29,7 @@ using TCaptureMessages = TMessageTable<CaptureMsg, kCaptureMessageRows>;
 const TCaptureMessages& CaptureMessages();
 
 class TNIT;
+struct TDecodeContext;
 
 struct TCaptureOptions {
   std::optional<uint16_t> NetworkID;  // none: any network
@@ -104,8 +105,9 @@ TCaptureResult ReadNitCapture(ByteView packets, const TCaptureOptions& options =
 TCaptureResult ReadNitSections(ByteView sections, const TCaptureOptions& options = {});
 
 // Empties the container and hands the run to its table (0 for 0x40, 1 for 0x41) as a
-// received page record. False when the table refuses it (a descriptor it cannot take).
-// A run passed as an rvalue gives its packets over instead of having them copied.
-bool LoadCaptureRun(TNIT& nit, TCaptureRun run);
+// received page record, decoded under `context`. False when the table refuses it (a
+// descriptor it cannot take). A run passed as an rvalue gives its packets over instead
+// of having them copied.
+bool LoadCaptureRun(TNIT& nit, TCaptureRun run, TDecodeContext& context);
 
 }  // namespace quillon

@@ -29,14 +29,14 @@ Bytes TNISection::SectionData() const {
   return w.Take();
 }
 
-TNISection::DecodeResult TNISection::Decode(ByteView bytes) {
+TNISection::DecodeResult TNISection::Decode(ByteView bytes, TDecodeContext& context) {
   try {
     ByteReader r(bytes);
     ReadHeader(r);
     FReservedFU2 = static_cast<uint8_t>(r.Bits(4));
     FNetDescLen = static_cast<uint16_t>(r.Bits(12));
     ByteView rest = bytes.subspan(r.BytePosition());
-    if (!ParseDescriptorLoop(rest, FNetDescLen, NWDesc)) return DecodeResult::DescriptorFailed;
+    if (!ParseDescriptorLoop(rest, FNetDescLen, NWDesc, context)) return DecodeResult::DescriptorFailed;
 
     ByteReader lr(rest);
     FReservedFU3 = static_cast<uint8_t>(lr.Bits(4));
@@ -53,7 +53,7 @@ TNISection::DecodeResult TNISection::Decode(ByteView bytes) {
       rest = rest.subspan(6);
       consumed += 6;
       size_t before = rest.size();
-      bool ok = ParseDescriptorLoop(rest, e->TransportDescriptorLength(), e->TSDescriptor);
+      bool ok = ParseDescriptorLoop(rest, e->TransportDescriptorLength(), e->TSDescriptor, context);
       consumed += before - rest.size();
       TSEntry.push_back(std::move(e));
       if (!ok) return DecodeResult::DescriptorFailed;

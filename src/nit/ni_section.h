@@ -57,8 +57,10 @@ class TNISection : public TBasicSection {
 
   enum class DecodeResult { Ok, Undecodable, DescriptorFailed };
   // Fills the section from received bytes (table_id .. CRC_32, no pointer byte) and
-  // checks the CRC. DescriptorFailed: a descriptor could not be taken from the bytes.
-  DecodeResult Decode(ByteView bytes);
+  // checks the CRC; the descriptors are taken under `context`, whose private data
+  // specifier runs on from loop to loop. DescriptorFailed: a descriptor could not be
+  // taken from the bytes.
+  DecodeResult Decode(ByteView bytes, TDecodeContext& context);
 
  private:
   uint8_t FReservedFU2 = 0;

@@ -22,10 +22,9 @@ int TNITTable::AddSection(uint8_t secType) {
   return index;
 }
 
-int TNITTable::ParseSections() {
-  DescriptorModuleState& state = DescriptorState();
-  state.CurrentPrivSpec = kNoPrivSpec;
-  if (state.ReportUnknownTags) state.UnknownTags.clear();
+int TNITTable::ParseSections(TDecodeContext& context) {
+  context.CurrentPrivSpec = kNoPrivSpec;
+  if (context.ReportUnknownTags) context.UnknownTags.clear();
 
   const RawString first = GetRPage(0, 0);
   if (first.size() < 4) return -1;
@@ -45,12 +44,12 @@ int TNITTable::ParseSections() {
     NoteSlot(j);
     FSec[j] = std::move(section);
     Bytes data;
-    GetSectionData(j, data);
+    GetSectionData(j, data, context);
     if (data.empty()) {
       result = -1;
       break;
     }
-    TNISection::DecodeResult r = s->Decode(data);
+    TNISection::DecodeResult r = s->Decode(data, context);
     if (r == TNISection::DecodeResult::DescriptorFailed) return -1;
     if (r == TNISection::DecodeResult::Undecodable) {
       result = -1;
@@ -59,7 +58,7 @@ int TNITTable::ParseSections() {
     FTableIdent.AddID = s->NetworkID();
     if (!s->CRCOK()) ++result;
   }
-  ShowUnknownTagReport();
+  AddUnknownTagReport(context);
   return result;
 }
 
@@ -72,15 +71,15 @@ TNIT::TNIT() {
 
 void TNIT::Delete() { Clear(-1); }
 
-bool TNIT::AddRPages(const TRPageInfoArr& infos) {
+bool TNIT::AddRPages(const TRPageInfoArr& infos, TDecodeContext& context) {
   bool result = true, actualSeen = false, otherSeen = false;
   for (const auto& info : infos) {
     if (!info || info->TableIdent.PID != kNitPID) continue;
     if (info->TableIdent.TableID == kTableIdNitActual) {
-      if (TBasicTable* t = GetTable(0)) result = t->AddRPages(info->RPages, kAnyAddID) && result;
+      if (TBasicTable* t = GetTable(0)) result = t->AddRPages(info->RPages, kAnyAddID, context) && result;
       actualSeen = true;
     } else if (info->TableIdent.TableID == kTableIdNitOther) {
-      if (TBasicTable* t = GetTable(1)) result = t->AddRPages(info->RPages, kAnyAddID) && result;
+      if (TBasicTable* t = GetTable(1)) result = t->AddRPages(info->RPages, kAnyAddID, context) && result;
       otherSeen = true;
     }
     if (actualSeen && otherSeen) break;

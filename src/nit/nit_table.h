@@ -20,8 +20,10 @@ class TNITTable : public TBasicTable {
   // Appends a section with table_id `secType`; every section's last_section_number
   // follows. Returns its number, or -1 when the table already has section 255.
   int AddSection(uint8_t secType);
-  // Decodes the held packets; the number of CRC errors, or -1 when undecodable.
-  int ParseSections() override;
+  // Decodes the held packets; the number of CRC errors, or -1 when undecodable. Starts
+  // without a private data specifier and, unless a descriptor could not be taken, ends
+  // with the report of the unknown tags (see AddUnknownTagReport).
+  int ParseSections(TDecodeContext& context) override;
 
   TNISection* Section(int index) const { return static_cast<TNISection*>(GetSection(index)); }
 };
@@ -31,7 +33,7 @@ class TNIT : public TSITable {
   TNIT();
 
   void Delete() override;
-  bool AddRPages(const TRPageInfoArr& infos) override;
+  bool AddRPages(const TRPageInfoArr& infos, TDecodeContext& context) override;
 
   TNITTable* Actual() const { return static_cast<TNITTable*>(FTables[0].get()); }
   TNITTable* Other() const { return static_cast<TNITTable*>(FTables[1].get()); }

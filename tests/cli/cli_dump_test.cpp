@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli_runner.h"
+#include "support/nit_fixtures.h"
 #include "support/test_util.h"
 
 namespace quillon::cli {
@@ -163,6 +164,25 @@ TEST_F(DumpTest, NoCompleteNitExitsWithThree) {
   EXPECT_EQ(Run({"dump", Path("missing.ts")}).code, 3);
   EXPECT_EQ(Run({"dump", Path("x.txt")}).code, 2);
   EXPECT_EQ(Run({"dump", Sample("tsduck-test-184-fr-dvbt-nit.ts"), "--network", "0x10000"}).code, 2);
+}
+
+// What decoding met goes to stderr as the boxes print, in its order and before the tree
+// or the refusal; the tree stays alone on stdout.
+TEST_F(DumpTest, DecodeMessagesGoToStandardError) {
+  auto write = [&](const std::string& name, const Bytes& section) {
+    test::WriteTextFile(dir_ / name, std::string(section.begin(), section.end()));
+    return Path(name);
+  };
+  test::Result r = Run({"dump", write("faulty.bin", test::SectionWithCrc(test::kFaultyActualHex))});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err,
+            std::string("Error: ") + test::kShortRegistrationText + "\nMessage: Unknown Descriptor(s): 0x16 0x67 \n");
+  EXPECT_THAT(r.out, HasSubstr("Network ID | 16 Bit | 0x0001"));
+  EXPECT_THAT(r.out, Not(HasSubstr("Unknown Descriptor(s)")));
+
+  r = Run({"dump", write("undecodable.bin", test::SectionWithCrc(test::kUndecodableHex))});
+  EXPECT_EQ(r.code, 3);
+  EXPECT_TRUE(r.err.starts_with(std::string("Message: ") + test::kUndecodableText + "\nError: ")) << r.err;
 }
 
 }  // namespace

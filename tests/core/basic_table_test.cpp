@@ -11,6 +11,7 @@
 namespace quillon {
 namespace {
 
+using test::DiagnosticTexts;
 using test::MakePacket;
 using test::MakeSection;
 using test::SectionProper;
@@ -31,8 +32,12 @@ std::vector<Bytes> ProperBytes(const std::vector<std::unique_ptr<TRawSection>>& 
 
 class BasicTableTest : public ::testing::Test {
  protected:
+  // The table notes what went wrong and shows nothing itself.
+  void TearDown() override { EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{}); }
+
   RecordingDialogs dialogs;
   ScopedDialogs scoped{dialogs};
+  TDecodeContext decode;
   TCheckTable table;
 };
 
@@ -42,7 +47,7 @@ TEST_F(BasicTableTest, CreateAndReset) {
   EXPECT_EQ(table.TableIdent().AddID, 0xFFFF);
   EXPECT_EQ(table.MaxSecRP(), 6);
   EXPECT_EQ(table.Sections(), 0);
-  ASSERT_TRUE(table.AddRPages(test::TablePackets(Sections({300})), 0x1234));
+  ASSERT_TRUE(table.AddRPages(test::TablePackets(Sections({300})), 0x1234, decode));
   EXPECT_EQ(table.TableIdent().PID, 0x0010);
   EXPECT_EQ(table.TableIdent().AddID, 0x1234);
   table.Reset();
@@ -52,13 +57,13 @@ TEST_F(BasicTableTest, CreateAndReset) {
   EXPECT_EQ(table.Sections(), 0);
   EXPECT_TRUE(table.GetRPage(0, 0).empty());
   Bytes data;
-  table.GetSectionData(0, data);
+  table.GetSectionData(0, data, decode);
   EXPECT_TRUE(data.empty());
 }
 
 TEST(BasicTableTableIdTest, BaseConstructorSetsTableIdZero) {
   struct Bare : TBasicTable {
-    int ParseSections() override { return 0; }
+    int ParseSections(TDecodeContext&) override { return 0; }
   } bare;
   EXPECT_EQ(bare.TableIdent().TableID, 0);
 }
@@ -79,7 +84,7 @@ TEST_P(RoundTripTest, PacketsRebuildTheSameSections) {
   auto sections = Sections(c.sizes);
   std::vector<Bytes> expected = ProperBytes(sections);
   table.SetMaxSecRP(c.maxSecRP);
-  ASSERT_TRUE(table.AddRPages(test::TablePackets(std::move(sections), c.pid), kAnyAddID));
+  ASSERT_TRUE(table.AddRPages(test::TablePackets(std::move(sections), c.pid), kAnyAddID, decode));
   ASSERT_EQ(table.Sections(), static_cast<int>(c.sizes.size()));
   ASSERT_EQ(table.parsed.size(), expected.size());
   for (size_t j = 0; j < expected.size(); ++j) {
@@ -90,7 +95,7 @@ TEST_P(RoundTripTest, PacketsRebuildTheSameSections) {
     EXPECT_EQ(table.StoredCRC(static_cast<int>(j)), crc);
     EXPECT_EQ(table.ComputedCRC(static_cast<int>(j)), crc);
   }
-  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_TRUE(decode.Diagnostics.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,10 +116,10 @@ TEST_F(BasicTableTest, SectionBeyondTheSlotsIsRefused) {
   // 1105 bytes need a seventh packet.
   TRPages pages = test::TablePackets(Sections({1105}), 0x0012);
   ASSERT_EQ(pages.size(), 7u);
-  EXPECT_FALSE(table.AddRPages(pages, kAnyAddID));
+  EXPECT_FALSE(table.AddRPages(pages, kAnyAddID, decode));
   EXPECT_EQ(table.Sections(), 0);
   table.SetMaxSecRP(7);
-  EXPECT_TRUE(table.AddRPages(pages, kAnyAddID));
+  EXPECT_TRUE(table.AddRPages(pages, kAnyAddID, decode));
 }
 
 TEST_F(BasicTableTest, ContinuationsInReverseOrderAreSortedBack) {
@@ -123,7 +128,7 @@ TEST_F(BasicTableTest, ContinuationsInReverseOrderAreSortedBack) {
   TRPages pages = test::TablePackets(std::move(sections));
   ASSERT_EQ(pages.size(), 4u);
   std::reverse(pages.begin() + 1, pages.end());
-  ASSERT_TRUE(table.AddRPages(pages, kAnyAddID));
+  ASSERT_TRUE(table.AddRPages(pages, kAnyAddID, decode));
   EXPECT_BYTES_EQ(expected, table.parsed[0]);
   // Stored copies carry their slot's counter.
   for (int i = 0; i < 4; ++i) EXPECT_EQ(PacketContinuity(table.GetRPage(0, i)), i);
@@ -134,7 +139,7 @@ TEST_F(BasicTableTest, CountersNeedNotStartAtZero) {
   std::vector<Bytes> expected = ProperBytes(sections);
   TRPages pages = test::TablePackets(std::move(sections));
   for (size_t m = 0; m < pages.size(); ++m) pages[m][3] = static_cast<char>(0x10 | ((m + 14) & 0x0F));
-  ASSERT_TRUE(table.AddRPages(pages, kAnyAddID));
+  ASSERT_TRUE(table.AddRPages(pages, kAnyAddID, decode));
   EXPECT_BYTES_EQ(expected[0], table.parsed[0]);
   EXPECT_BYTES_EQ(expected[1], table.parsed[1]);
 }
@@ -145,7 +150,7 @@ TEST_F(BasicTableTest, ContinuationBeforeItsFirstPacket) {
   Bytes expected = SectionProper(*one[0]);
   TRPages pages = test::TablePackets(std::move(one));
   std::swap(pages[0], pages[1]);
-  ASSERT_TRUE(table.AddRPages(pages, kAnyAddID));
+  ASSERT_TRUE(table.AddRPages(pages, kAnyAddID, decode));
   EXPECT_BYTES_EQ(expected, table.parsed[0]);
 
   // Section 1's continuation arriving while section 0 is being filled lands there.
@@ -167,7 +172,7 @@ TEST_F(BasicTableTest, SectionLengthLimit) {
                        0x01, 0xC1, 0x00, 0x00});
   };
   EXPECT_EQ(table.AddPage(start(0x0010, 1022)), -2);
-  EXPECT_FALSE(table.AddRPages({start(0x0010, 1022)}, kAnyAddID));
+  EXPECT_FALSE(table.AddRPages({start(0x0010, 1022)}, kAnyAddID, decode));
   EXPECT_EQ(table.AddPage(start(0x0010, 1021)), 0);
   table.Reset();
   EXPECT_EQ(table.AddPage(start(0x0012, 4093)), 0);
@@ -179,7 +184,7 @@ TEST_F(BasicTableTest, SectionLengthLimit) {
 TEST_F(BasicTableTest, RefusedPages) {
   EXPECT_EQ(table.AddPage(RawString(187, '\x47')), -2);
   EXPECT_EQ(table.AddPage(""), -2);
-  EXPECT_FALSE(table.AddRPages({}, kAnyAddID));
+  EXPECT_FALSE(table.AddRPages({}, kAnyAddID, decode));
   // More than one run of 16 counters beyond the slots.
   TRPages pages = test::TablePackets(Sections({300}));
   EXPECT_EQ(table.AddPage(pages[0]), 0);
@@ -198,13 +203,13 @@ TEST_F(BasicTableTest, PacketsThatOpenNoSectionAreNoTable) {
   TRPages pages = test::TablePackets(Sections({700}));
   pages.erase(pages.begin());
   ASSERT_FALSE(pages.empty());
-  EXPECT_FALSE(table.AddRPages(pages, kAnyAddID));
+  EXPECT_FALSE(table.AddRPages(pages, kAnyAddID, decode));
   EXPECT_EQ(table.Sections(), 0);
   EXPECT_EQ(table.TableIdent().PID, kAnyPID);
   EXPECT_TRUE(table.GetRPage(0, 0).empty());
 
   RawString stray(RPAGE_LEN, '\xE0');  // no sync byte, "PID" 0x00E0
-  EXPECT_FALSE(table.AddRPages({stray}, kAnyAddID));
+  EXPECT_FALSE(table.AddRPages({stray}, kAnyAddID, decode));
   EXPECT_EQ(table.TableIdent().PID, kAnyPID);
   EXPECT_TRUE(table.GetRPage(0, 0).empty());
 }
@@ -218,14 +223,14 @@ TEST_F(BasicTableTest, SectionsDisagreeingOnTheLastAreNoTable) {
   for (const Numbers& numbers : {Numbers{{0, 1}, {1, 1}, {2, 1}}, Numbers{{1, 5}, {0, 1}}, Numbers{{0, 2}, {1, 1}}}) {
     std::vector<std::unique_ptr<TRawSection>> sections;
     for (auto [nr, last] : numbers) sections.push_back(test::MakeSection(300, nr, last));
-    EXPECT_FALSE(table.AddRPages(test::TablePackets(std::move(sections)), kAnyAddID)) << numbers.size();
+    EXPECT_FALSE(table.AddRPages(test::TablePackets(std::move(sections)), kAnyAddID, decode)) << numbers.size();
     EXPECT_EQ(table.Sections(), 0);
     EXPECT_TRUE(table.GetRPage(0, 0).empty());
   }
   std::vector<std::unique_ptr<TRawSection>> agreeing;
   agreeing.push_back(test::MakeSection(300, 1, 1));
   agreeing.push_back(test::MakeSection(300, 0, 1));
-  EXPECT_TRUE(table.AddRPages(test::TablePackets(std::move(agreeing)), kAnyAddID));
+  EXPECT_TRUE(table.AddRPages(test::TablePackets(std::move(agreeing)), kAnyAddID, decode));
   EXPECT_EQ(table.Sections(), 2);
 }
 
@@ -237,18 +242,19 @@ TEST_F(BasicTableTest, SetMaxSecRP) {
   }
 }
 
-TEST_F(BasicTableTest, MissingPacketShowsTheMessage) {
+TEST_F(BasicTableTest, MissingPacketGivesTheMessage) {
   TRPages pages = test::TablePackets(Sections({300}));
   ASSERT_EQ(table.AddPage(pages[0]), 0);
   Bytes data;
-  table.GetSectionData(0, data);
+  table.GetSectionData(0, data, decode);
   EXPECT_TRUE(data.empty());
-  EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{kShortSlotMessage});
+  EXPECT_EQ(DiagnosticTexts(decode), std::vector<std::string>{kShortSlotMessage});
+  EXPECT_EQ(decode.Diagnostics[0].Kind, TDiagnosticKind::Message);
   EXPECT_EQ(table.StoredCRC(0), 0u);
   EXPECT_EQ(table.ComputedCRC(0), 0u);
-  dialogs.Clear();
-  EXPECT_FALSE(table.AddRPages({pages[0]}, kAnyAddID));
-  EXPECT_EQ(dialogs.shown.size(), 1u);
+  decode = {};
+  EXPECT_FALSE(table.AddRPages({pages[0]}, kAnyAddID, decode));
+  EXPECT_EQ(decode.Diagnostics.size(), 1u);
 }
 
 TEST_F(BasicTableTest, AllSlotsUsedStopsWithoutData) {
@@ -259,9 +265,9 @@ TEST_F(BasicTableTest, AllSlotsUsedStopsWithoutData) {
   pages[0][7] = static_cast<char>(0xFD);
   for (const RawString& p : pages) ASSERT_GE(table.AddPage(p), -1);
   Bytes data;
-  table.GetSectionData(0, data);
+  table.GetSectionData(0, data, decode);
   EXPECT_TRUE(data.empty());
-  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_TRUE(decode.Diagnostics.empty());
 }
 
 // Section 0 of 200 bytes and section 1 of 50: the first packet has an adaptation field,
@@ -288,21 +294,21 @@ SharedPacket MakeSharedPacket() {
 
 TEST_F(BasicTableTest, PacketEndingOneSectionAndStartingTheNext) {
   SharedPacket s = MakeSharedPacket();
-  ASSERT_TRUE(table.AddRPages({s.p0, s.p1}, kAnyAddID));
+  ASSERT_TRUE(table.AddRPages({s.p0, s.p1}, kAnyAddID, decode));
   ASSERT_EQ(table.parsed.size(), 2u);
   EXPECT_BYTES_EQ(s.a, table.parsed[0]);
   EXPECT_BYTES_EQ(s.b, table.parsed[1]);
   // Section 0 runs out of slots and takes its tail from section 1's first packet.
-  EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{kShortSlotMessage});
+  EXPECT_EQ(DiagnosticTexts(decode), std::vector<std::string>{kShortSlotMessage});
 }
 
 TEST_F(BasicTableTest, SharedPacketStoredAsContinuation) {
   // Section 1 already has its first packet, so the repeated one continues section 0.
   SharedPacket s = MakeSharedPacket();
-  ASSERT_TRUE(table.AddRPages({s.p1, s.p0, s.p1}, kAnyAddID));
+  ASSERT_TRUE(table.AddRPages({s.p1, s.p0, s.p1}, kAnyAddID, decode));
   EXPECT_BYTES_EQ(s.a, table.parsed[0]);
   EXPECT_BYTES_EQ(s.b, table.parsed[1]);
-  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_TRUE(decode.Diagnostics.empty());
 }
 
 TEST_F(BasicTableTest, ContinuationWithAdaptationField) {
@@ -314,7 +320,7 @@ TEST_F(BasicTableTest, ContinuationWithAdaptationField) {
   TRPages pages = {MakePacket(0x0010, true, 5, payload0), MakePacket(0x0010, false, 6, payload1, 20),
                    MakePacket(0x0010, false, 8, payload2), MakePacket(0x0010, false, 7, {}, 183)};
   pages[3][3] = static_cast<char>(0x27);  // adaptation field only: no payload at all
-  ASSERT_TRUE(table.AddRPages(pages, kAnyAddID));
+  ASSERT_TRUE(table.AddRPages(pages, kAnyAddID, decode));
   EXPECT_BYTES_EQ(a, table.parsed[0]);
 }
 
@@ -323,14 +329,14 @@ TEST_F(BasicTableTest, CrcErrorEmptiesTheTable) {
   pages[1][10] = static_cast<char>(pages[1][10] ^ 0x01);
   for (const RawString& p : pages) table.AddPage(p);
   EXPECT_NE(table.StoredCRC(0), table.ComputedCRC(0));
-  EXPECT_FALSE(table.AddRPages(pages, kAnyAddID));
+  EXPECT_FALSE(table.AddRPages(pages, kAnyAddID, decode));
   EXPECT_EQ(table.Sections(), 0);
   EXPECT_TRUE(table.GetRPage(0, 0).empty());
 }
 
 TEST_F(BasicTableTest, AccessorsOutsideTheirRange) {
   TRPages pages = test::TablePackets(Sections({300}));
-  ASSERT_TRUE(table.AddRPages(pages, kAnyAddID));
+  ASSERT_TRUE(table.AddRPages(pages, kAnyAddID, decode));
   EXPECT_FALSE(table.GetRPage(0, 1).empty());
   const std::pair<int, int> outside[] = {{-1, 0}, {256, 0}, {0, -1}, {0, 6}, {0, 1000}};
   for (auto [sec, page] : outside)
@@ -338,7 +344,7 @@ TEST_F(BasicTableTest, AccessorsOutsideTheirRange) {
   for (int idx : {-1, 256, 1, 255}) EXPECT_EQ(table.GetSection(idx), nullptr) << idx;
   for (int sec : {-1, 256, 5}) {
     Bytes data{1};
-    table.GetSectionData(sec, data);
+    table.GetSectionData(sec, data, decode);
     EXPECT_TRUE(data.empty()) << sec;
     EXPECT_EQ(table.StoredCRC(sec), 0u) << sec;
     EXPECT_EQ(table.ComputedCRC(sec), 0u) << sec;
@@ -370,15 +376,15 @@ TEST_F(BasicTableTest, GarbagePacketsNeverCrash) {
       for (int f = 0; f < flips; ++f) p[rng() % p.size()] = static_cast<char>(rng());
       pages.push_back(p);
     }
-    dialogs.Clear();
+    decode = {};
     table.SetMaxSecRP(rng() % 2 ? 6 : 24);
-    table.AddRPages(pages, rng() % 2 ? kAnyAddID : static_cast<uint16_t>(rng() % 3));
+    table.AddRPages(pages, rng() % 2 ? kAnyAddID : static_cast<uint16_t>(rng() % 3), decode);
     // And the store as the packets leave it, reassembled section by section.
     table.Reset();
     for (const RawString& p : pages) table.AddPage(p);
     for (int s = 0; s < 256; ++s) {
       Bytes data;
-      table.GetSectionData(s, data);
+      table.GetSectionData(s, data, decode);
       table.StoredCRC(s);
     }
   }

@@ -31,13 +31,13 @@ class TTestContainer : public TSITable {
     }
   }
   void Delete() override { Clear(-1); }
-  bool AddRPages(const TRPageInfoArr& infos) override {
+  bool AddRPages(const TRPageInfoArr& infos, TDecodeContext& context) override {
     bool ok = true;
     for (const auto& info : infos) {
       received.push_back(*info);
       for (auto& table : FTables)
         if (table->TableIdent().TableID == info->TableIdent.TableID)
-          ok = table->AddRPages(info->RPages, info->TableIdent.AddID) && ok;
+          ok = table->AddRPages(info->RPages, info->TableIdent.AddID, context) && ok;
     }
     return ok;
   }
@@ -57,12 +57,14 @@ class SITableTest : public ::testing::Test {
   // Fills table `idx` of `c` from the packets of sections with the given sizes.
   static TRPages Fill(TTestContainer& c, int idx, const std::vector<size_t>& sizes) {
     TRPages pages = TablePackets(MakeSections(sizes, c.Table(idx).TableIdent().TableID));
-    EXPECT_TRUE(c.Table(idx).AddRPages(pages, kAnyAddID));
+    TDecodeContext decode;
+    EXPECT_TRUE(c.Table(idx).AddRPages(pages, kAnyAddID, decode));
     return pages;
   }
 
   RecordingDialogs dialogs;
   ScopedDialogs scoped{dialogs};
+  TDecodeContext decode;
   test::TempDir dir;
   TTestContainer nit;
 };
@@ -126,7 +128,7 @@ TEST_F(SITableTest, StreamOfATableBuiltBySections) {
   // Records without packets leave both tables empty.
   Fill(nit, 1, {28});
   stream.Seek(0);
-  nit.LoadFromStream(&stream);
+  nit.LoadFromStream(&stream, decode);
   EXPECT_EQ(nit.Table(0).Sections(), 0);
   EXPECT_EQ(nit.Table(1).Sections(), 0);
 }
@@ -138,7 +140,7 @@ TEST_F(SITableTest, StreamRoundTripRebuildsTheSections) {
   nit.SaveToStream(&stream);
   stream.Seek(0);
   TTestContainer loaded;
-  loaded.LoadFromStream(&stream);
+  loaded.LoadFromStream(&stream, decode);
   EXPECT_EQ(stream.Remaining(), 0u);
   ASSERT_EQ(loaded.Table(0).Sections(), 2);
   EXPECT_BYTES_EQ(expected[0], loaded.Table(0).parsed[0]);
@@ -156,7 +158,7 @@ TEST_F(SITableTest, TableWithoutARecordKeepsItsContent) {
   other.RPages = TablePackets(MakeSections({28}, 0x41));
   other.SaveToStream(&stream);
   stream.Seek(0);
-  nit.LoadFromStream(&stream);
+  nit.LoadFromStream(&stream, decode);
   EXPECT_EQ(nit.Table(0).Sections(), 1);
   EXPECT_EQ(nit.Table(1).Sections(), 1);
 }
@@ -182,11 +184,11 @@ TEST_F(SITableTest, DamagedStreamsAreRefusedBeforeAnyTableChanges) {
   Fill(nit, 0, {300});
   for (const auto& [name, bytes] : cases) {
     TMemoryStream stream(bytes);
-    EXPECT_THROW(nit.LoadFromStream(&stream), StreamError) << name;
+    EXPECT_THROW(nit.LoadFromStream(&stream, decode), StreamError) << name;
     EXPECT_TRUE(nit.received.empty()) << name;
     EXPECT_EQ(nit.Table(0).Sections(), 1) << name;
   }
-  nit.LoadFromStream(nullptr);
+  nit.LoadFromStream(nullptr, decode);
   EXPECT_TRUE(nit.received.empty());
 }
 
@@ -210,7 +212,7 @@ TEST_F(SITableTest, SecondSaveRewritesOnlyItsKeys) {
   EXPECT_EQ(ini.ReadSectionKeys("RPAGES PID 0010 - TID 40"), (std::vector<std::string>{"FD", "FE", "FF"}));
 
   TTestContainer loaded;
-  loaded.LoadFromFile(path);
+  loaded.LoadFromFile(path, decode);
   ASSERT_EQ(loaded.received.size(), 1u);
   EXPECT_EQ(loaded.received[0].RPages, (TRPages{three[0], three[1], one[0]}));
 }
@@ -221,7 +223,7 @@ TEST_F(SITableTest, NothingToSave) {
   EXPECT_FALSE(std::filesystem::exists(path));
   Fill(nit, 0, {28});
   nit.SaveToFile("");
-  nit.LoadFromFile("");
+  nit.LoadFromFile("", decode);
   EXPECT_TRUE(nit.received.empty());
   EXPECT_EQ(nit.Table(0).Sections(), 1);
 }
@@ -244,7 +246,7 @@ TEST_F(SITableTest, MalformedValuesDropThePage) {
   auto path = dir / "odd.ini";
   test::WriteTextFile(path, "[STAMP]\nType=B\n[RPAGES PID 0010 - TID 40]\nFC=47 4\nFD=" + PageHex(page) +
                       "\nFE=47 XY\nFF=\n");
-  nit.LoadFromFile(path);
+  nit.LoadFromFile(path, decode);
   ASSERT_EQ(nit.received.size(), 1u);
   EXPECT_EQ(nit.received[0].RPages, TRPages{page});
   EXPECT_EQ(nit.Table(0).Sections(), 1);
@@ -256,7 +258,7 @@ TEST_F(SITableTest, LowerCaseDigitsAndMissingSpacesAreRead) {
   for (char c : page) hex += Format("%02x", static_cast<uint8_t>(c));
   auto path = dir / "lower.ini";
   test::WriteTextFile(path, "[stamp]\ntype=B\n[rpages pid 0010 - tid 40]\nff=" + hex + "\n");
-  nit.LoadFromFile(path);
+  nit.LoadFromFile(path, decode);
   ASSERT_EQ(nit.received.size(), 1u);
   EXPECT_EQ(nit.received[0].RPages, TRPages{page});
 }
@@ -266,10 +268,10 @@ TEST_F(SITableTest, FileWithoutStampLoadsNothing) {
   for (const char* stamp : {"", "[STAMP]\nType=A\n"}) {
     auto path = dir / "nostamp.ini";
     test::WriteTextFile(path, std::string(stamp) + "[RPAGES PID 0010 - TID 40]\nFF=" + PageHex(page) + "\n");
-    nit.LoadFromFile(path);
+    nit.LoadFromFile(path, decode);
     EXPECT_TRUE(nit.received.empty()) << stamp;
   }
-  nit.LoadFromFile(dir / "missing.ini");
+  nit.LoadFromFile(dir / "missing.ini", decode);
   EXPECT_TRUE(nit.received.empty());
 }
 
@@ -308,7 +310,8 @@ TEST_P(TableFileKindTest, LoadsTheKindsIdentities) {
                   "[RPAGES PID 0300 - TID 02 - PNR 0003]\n" + line("FF", Continuation(0x300, 9)));
   const KindCase& c = GetParam();
   TTestContainer container(c.kind, {});
-  container.LoadFromFile(path);
+  TDecodeContext decode;
+  container.LoadFromFile(path, decode);
   ASSERT_EQ(container.received.size(), c.records.size());
   for (size_t i = 0; i < c.records.size(); ++i) {
     auto [pid, tid, addId, pages] = c.records[i];
@@ -340,7 +343,7 @@ TEST_F(SITableTest, HugePmtCountCostsNothing) {
                   "[RPAGES PID 0100 - TID 02 - PNR 0001]\nFF=47\n");
   TTestContainer pmt(TSITableType::sittPMT, {});
   auto start = std::chrono::steady_clock::now();
-  pmt.LoadFromFile(path);
+  pmt.LoadFromFile(path, decode);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   ASSERT_EQ(pmt.received.size(), 1u);
   EXPECT_EQ(pmt.received[0].TableIdent.PID, 0x0100);
@@ -349,7 +352,7 @@ TEST_F(SITableTest, HugePmtCountCostsNothing) {
 TEST_F(SITableTest, ProgramMapTablesAreListed) {
   TTestContainer pmt(TSITableType::sittPMT, {0x02});
   TRPages pages = TablePackets(MakeSections({28}, 0x02, 0x0001), 0x0100);
-  ASSERT_TRUE(pmt.Table(0).AddRPages(pages, 0x0001));
+  ASSERT_TRUE(pmt.Table(0).AddRPages(pages, 0x0001, decode));
   auto path = dir / "pmt.ini";
   pmt.SaveToFile(path);
   pmt.SaveToFile(path);
@@ -360,7 +363,7 @@ TEST_F(SITableTest, ProgramMapTablesAreListed) {
   EXPECT_EQ(ini.ReadSectionKeys("RPAGES PID 0100 - TID 02 - PNR 0001"), std::vector<std::string>{"FF"});
 
   TTestContainer loaded(TSITableType::sittPMT, {0x02});
-  loaded.LoadFromFile(path);
+  loaded.LoadFromFile(path, decode);
   ASSERT_EQ(loaded.received.size(), 2u);  // one per entry
   ASSERT_EQ(loaded.Table(0).Sections(), 1);
   EXPECT_EQ(loaded.Table(0).parsed, pmt.Table(0).parsed);

@@ -14,12 +14,12 @@ void CheckTruncated(const TruncatedCase& c) {
   direct->Length = bytes[1];
   EXPECT_THROW(direct->SetDescriptorData(bytes), DecodeError);
 
-  ResetDescriptorState();
-  DescriptorState().CurrentPrivSpec = c.privSpec;
+  TDecodeContext decode;
+  decode.CurrentPrivSpec = c.privSpec;
   RecordingDialogs dialogs;
   ScopedDialogs scope(dialogs);
   std::unique_ptr<TBasicDescriptor> slot;
-  EXPECT_EQ(bytes[1] + 2, AddDescriptor(slot, bytes));
+  EXPECT_EQ(bytes[1] + 2, AddDescriptor(slot, bytes, decode));
   ASSERT_NE(nullptr, slot);
   EXPECT_STREQ("TUnknownDescriptor", slot->ClassName());
   EXPECT_EQ(bytes[0], slot->Tag);
@@ -27,13 +27,13 @@ void CheckTruncated(const TruncatedCase& c) {
   auto* unknown = dynamic_cast<TUnknownDescriptor*>(slot.get());
   ASSERT_NE(nullptr, unknown);
   EXPECT_BYTES_EQ(Bytes(bytes.begin() + 2, bytes.begin() + 2 + bytes[1]), unknown->Data);
-  ASSERT_EQ(1u, dialogs.shown.size());
-  EXPECT_EQ(DialogKind::ErrorOk, dialogs.shown[0].kind);
+  ASSERT_EQ(1u, decode.Diagnostics.size());
+  EXPECT_EQ(TDiagnosticKind::Error, decode.Diagnostics[0].Kind);
   EXPECT_EQ(Format("DVB_Descriptors.AddDescriptor:\r\nDescriptor %s (Tag: 0x%02X (%d)) with wrong data - "
                    "using TUnknownDescriptor instead",
                    c.className, bytes[0], bytes[0]),
-            dialogs.shown[0].text);
-  ResetDescriptorState();
+            decode.Diagnostics[0].Text);
+  EXPECT_TRUE(dialogs.shown.empty());
 }
 
 void CheckEncodeFailures(std::span<const EncodeFailureCase> cases) {

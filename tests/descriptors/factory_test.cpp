@@ -14,19 +14,20 @@ using test::HexToBytes;
 
 class Factory : public testing::Test {
  protected:
-  void SetUp() override { ResetDescriptorState(); }
-  void TearDown() override { ResetDescriptorState(); }
+  // The decoder collects its messages and shows none of them.
+  void TearDown() override { EXPECT_EQ(std::vector<std::string>{}, dialogs.Texts()); }
 
-  // Parses the whole of `hex` as one loop.
+  // Parses the whole of `hex` as one loop under `decode`.
   TBasicDescriptorArray Parse(const std::string& hex) {
     const Bytes bytes = HexToBytes(hex);
     ByteView rest(bytes);
     TBasicDescriptorArray loop;
-    EXPECT_TRUE(ParseDescriptorLoop(rest, bytes.size(), loop));
+    EXPECT_TRUE(ParseDescriptorLoop(rest, bytes.size(), loop, decode));
     EXPECT_TRUE(rest.empty());
     return loop;
   }
 
+  TDecodeContext decode;
   RecordingDialogs dialogs;
   ScopedDialogs scope{dialogs};
 };
@@ -36,14 +37,37 @@ TEST_F(Factory, PrivateDataSpecifierStaysInForceAcrossLoops) {
   TBasicDescriptorArray laterEntryLoop = Parse("83 04 01 01 C3 E8");
   ASSERT_EQ(1u, laterEntryLoop.size());
   EXPECT_STREQ("TNorDigLogicalChannelDescriptorV1", laterEntryLoop[0]->ClassName());
-  EXPECT_EQ(kPrivSpecNorDig, DescriptorState().CurrentPrivSpec);
+  EXPECT_EQ(kPrivSpecNorDig, decode.CurrentPrivSpec);
 
-  ResetDescriptorState();
+  decode = {};
   TBasicDescriptorArray alone = Parse("83 04 01 01 C3 E8");
   ASSERT_EQ(1u, alone.size());
   EXPECT_STREQ("TUserDefinedDescriptor", alone[0]->ClassName());
   EXPECT_BYTES_EQ(HexToBytes("01 01 C3 E8"), static_cast<TUserDefinedDescriptor&>(*alone[0]).Data);
-  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_TRUE(decode.Diagnostics.empty());
+}
+
+// Nothing of one decode reaches another: neither the specifier a loop ended under, nor
+// its unknown tags, nor its messages.
+TEST_F(Factory, SeparateDecodesShareNothing) {
+  TDecodeContext first;
+  const Bytes loop = HexToBytes("16 00 05 02 00 00 5F 04 00 00 00 29");
+  ByteView rest(loop);
+  TBasicDescriptorArray taken;
+  ASSERT_TRUE(ParseDescriptorLoop(rest, loop.size(), taken, first));
+  ASSERT_EQ(kPrivSpecNorDig, first.CurrentPrivSpec);
+  ASSERT_EQ(std::vector<uint8_t>{0x16}, first.UnknownTags);
+  ASSERT_EQ(1u, first.Diagnostics.size());
+
+  TDecodeContext second;
+  const Bytes lcn = HexToBytes("83 04 01 01 C3 E8");
+  std::unique_ptr<TBasicDescriptor> slot;
+  ASSERT_EQ(6, AddDescriptor(slot, lcn, second));
+  EXPECT_STREQ("TUserDefinedDescriptor", slot->ClassName());
+  EXPECT_EQ(kNoPrivSpec, second.CurrentPrivSpec);
+  EXPECT_TRUE(second.UnknownTags.empty());
+  EXPECT_TRUE(second.Diagnostics.empty());
+  EXPECT_EQ(1u, first.Diagnostics.size());
 }
 
 TEST_F(Factory, LaterSpecifierReplacesTheEarlierOne) {
@@ -75,15 +99,15 @@ TEST_F(Factory, PrivateTagsFollowTheSpecifier) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.pds) + " / " + c.tag);
-    ResetDescriptorState();
+    decode = {};
     // A body every candidate class can decode: 2 flat entries, or one NorDig V2 list
     // with one entry.
     TBasicDescriptorArray loop = Parse(std::string("5F 04 ") + c.pds + " " + c.tag + " 0A 00 00 00 00 00 04 00 00 00 00");
     ASSERT_EQ(2u, loop.size());
     EXPECT_STREQ(c.className, loop[1]->ClassName());
-    EXPECT_TRUE(DescriptorState().UnknownTags.empty());
+    EXPECT_TRUE(decode.UnknownTags.empty());
+    EXPECT_TRUE(decode.Diagnostics.empty());
   }
-  EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(Factory, TagsWithoutAClass) {
@@ -103,40 +127,39 @@ TEST_F(Factory, TagsWithoutAClass) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Format("tag 0x%02X", c.tag));
-    ResetDescriptorState();
+    decode = {};
     TBasicDescriptorArray loop = Parse(Format("%02X 01 AB", c.tag));
     ASSERT_EQ(1u, loop.size());
     EXPECT_STREQ(c.className, loop[0]->ClassName());
     EXPECT_EQ(c.tag, loop[0]->Tag);
-    EXPECT_EQ(c.reported ? std::vector<uint8_t>{c.tag} : std::vector<uint8_t>{}, DescriptorState().UnknownTags);
+    EXPECT_EQ(c.reported ? std::vector<uint8_t>{c.tag} : std::vector<uint8_t>{}, decode.UnknownTags);
   }
 }
 
 TEST_F(Factory, UnknownTagReportListsEachTagOnceInOrder) {
   TBasicDescriptorArray loop = Parse("16 00 67 01 00 16 00 73 00 16 00");
   EXPECT_EQ(5u, loop.size());
-  EXPECT_EQ((std::vector<uint8_t>{0x16, 0x67}), DescriptorState().UnknownTags);
-  EXPECT_EQ("Unknown Descriptor(s): 0x16 0x67 ", UnknownTagReportText());
+  EXPECT_EQ((std::vector<uint8_t>{0x16, 0x67}), decode.UnknownTags);
+  EXPECT_EQ("Unknown Descriptor(s): 0x16 0x67 ", UnknownTagReportText(decode));
+  EXPECT_TRUE(decode.Diagnostics.empty());
 
-  ShowUnknownTagReport();
-  ASSERT_EQ(1u, dialogs.shown.size());
-  EXPECT_EQ(DialogKind::Message, dialogs.shown[0].kind);
-  EXPECT_EQ("Unknown Descriptor(s): 0x16 0x67 ", dialogs.shown[0].text);
+  AddUnknownTagReport(decode);
+  EXPECT_EQ((TDecodeDiagnostics{{TDiagnosticKind::Message, "Unknown Descriptor(s): 0x16 0x67 "}}), decode.Diagnostics);
 }
 
 TEST_F(Factory, NoReportWithoutUnknownTagsOrWhenSwitchedOff) {
   Parse("40 00 73 00");
-  EXPECT_EQ("", UnknownTagReportText());
-  ShowUnknownTagReport();
+  EXPECT_EQ("", UnknownTagReportText(decode));
+  AddUnknownTagReport(decode);
   Parse("FF 00");
-  DescriptorState().ReportUnknownTags = false;
-  ShowUnknownTagReport();
-  EXPECT_TRUE(dialogs.shown.empty());
+  decode.ReportUnknownTags = false;
+  AddUnknownTagReport(decode);
+  EXPECT_TRUE(decode.Diagnostics.empty());
 }
 
 TEST_F(Factory, ReportUsesUpperCaseHex) {
   Parse("FF 00 3A 00");
-  EXPECT_EQ("Unknown Descriptor(s): 0xFF 0x3A ", UnknownTagReportText());
+  EXPECT_EQ("Unknown Descriptor(s): 0xFF 0x3A ", UnknownTagReportText(decode));
 }
 
 TEST_F(Factory, UserDefinedKeepsItsBodyRaw) {
@@ -152,7 +175,7 @@ TEST_F(Factory, UserDefinedKeepsItsBodyRaw) {
 TEST_F(Factory, ZeroLengthDescriptorTakesTwoBytes) {
   const Bytes bytes = HexToBytes("20 00 40 00");
   std::unique_ptr<TBasicDescriptor> slot;
-  EXPECT_EQ(2, AddDescriptor(slot, bytes));
+  EXPECT_EQ(2, AddDescriptor(slot, bytes, decode));
   ASSERT_NE(nullptr, slot);
   EXPECT_STREQ("TUnknownDescriptor", slot->ClassName());
   EXPECT_TRUE(static_cast<TUnknownDescriptor&>(*slot).Data.empty());
@@ -172,15 +195,15 @@ TEST_F(Factory, InputTooShortForAnyDescriptor) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hex);
-    dialogs.Clear();
+    decode = {};
     const Bytes bytes = HexToBytes(c.hex);
     std::unique_ptr<TBasicDescriptor> slot;
-    EXPECT_EQ(-1, AddDescriptor(slot, bytes));
+    EXPECT_EQ(-1, AddDescriptor(slot, bytes, decode));
     EXPECT_EQ(nullptr, slot);
-    ASSERT_EQ(1u, dialogs.shown.size());
-    EXPECT_EQ(DialogKind::Message, dialogs.shown[0].kind);
+    ASSERT_EQ(1u, decode.Diagnostics.size());
+    EXPECT_EQ(TDiagnosticKind::Message, decode.Diagnostics[0].Kind);
     if (c.message) {
-      EXPECT_EQ(c.message, dialogs.shown[0].text);
+      EXPECT_EQ(c.message, decode.Diagnostics[0].Text);
     }
   }
 }
@@ -189,25 +212,25 @@ TEST_F(Factory, WrongDataBecomesUnknownAndTheLoopGoesOn) {
   const Bytes bytes = HexToBytes("40 01 41 5F 02 00 00");
   ByteView rest(bytes);
   TBasicDescriptorArray loop;
-  ASSERT_TRUE(ParseDescriptorLoop(rest, bytes.size(), loop));
+  ASSERT_TRUE(ParseDescriptorLoop(rest, bytes.size(), loop, decode));
   ASSERT_EQ(2u, loop.size());
   EXPECT_STREQ("TNetworkNameDescriptor", loop[0]->ClassName());
   EXPECT_STREQ("TUnknownDescriptor", loop[1]->ClassName());
   EXPECT_BYTES_EQ(HexToBytes("00 00"), static_cast<TUnknownDescriptor&>(*loop[1]).Data);
-  EXPECT_EQ(kNoPrivSpec, DescriptorState().CurrentPrivSpec);
-  ASSERT_EQ(1u, dialogs.shown.size());
-  EXPECT_EQ(DialogKind::ErrorOk, dialogs.shown[0].kind);
+  EXPECT_EQ(kNoPrivSpec, decode.CurrentPrivSpec);
+  ASSERT_EQ(1u, decode.Diagnostics.size());
+  EXPECT_EQ(TDiagnosticKind::Error, decode.Diagnostics[0].Kind);
   EXPECT_EQ(
       "DVB_Descriptors.AddDescriptor:\r\nDescriptor TPrivDataSpecDescriptor (Tag: 0x5F (95)) with wrong data - "
       "using TUnknownDescriptor instead",
-      dialogs.shown[0].text);
+      decode.Diagnostics[0].Text);
 }
 
 TEST_F(Factory, LoopCountsALastDescriptorThatRunsPastItsLengthWhole) {
   const Bytes bytes = HexToBytes("40 02 41 42 41 03 00 01 01");
   ByteView rest(bytes);
   TBasicDescriptorArray loop;
-  ASSERT_TRUE(ParseDescriptorLoop(rest, 3, loop));
+  ASSERT_TRUE(ParseDescriptorLoop(rest, 3, loop, decode));
   ASSERT_EQ(1u, loop.size());
   EXPECT_BYTES_EQ(HexToBytes("41 03 00 01 01"), Bytes(rest.begin(), rest.end()));
 }
@@ -216,7 +239,7 @@ TEST_F(Factory, LoopStopsWhenNoDescriptorCanBeTaken) {
   const Bytes bytes = HexToBytes("40 02 41 42 40 05 41");
   ByteView rest(bytes);
   TBasicDescriptorArray loop;
-  EXPECT_FALSE(ParseDescriptorLoop(rest, bytes.size(), loop));
+  EXPECT_FALSE(ParseDescriptorLoop(rest, bytes.size(), loop, decode));
   EXPECT_EQ(1u, loop.size());
 }
 

@@ -52,7 +52,6 @@ class EditorTest : public ::testing::Test {
   // The program folder lies at `programFolder` inside the temporary folder.
   explicit EditorTest(const std::filesystem::path& programFolder = {})
       : editor(TProgramPaths{dir.Path() / programFolder, "quillon"}) {
-    ResetDescriptorState();
     // Never the factory address: a test that uploads names 127.0.0.1 itself.
     editor.SetModulatorAddress("0.0.0.0");
   }
@@ -110,7 +109,9 @@ class EditorTest : public ::testing::Test {
     }
     CheckInvariants();
     decoded_ = std::make_unique<TNITTable>(kTableIdNitActual);
-    EXPECT_TRUE(decoded_->AddRPages(PagesOf(Built()), kAnyAddID)) << "the built packets do not decode";
+    TDecodeContext decode;
+    EXPECT_TRUE(decoded_->AddRPages(PagesOf(Built()), kAnyAddID, decode)) << "the built packets do not decode";
+    EXPECT_EQ(DiagnosticTexts(decode), std::vector<std::string>{});
     EXPECT_EQ(decoded_->Sections(), Built().Sections());
     for (int i = 0; i < Built().Sections() && i < decoded_->Sections(); ++i) {
       const TNISection& b = BuiltSection(i);

@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "support/language_fixture.h"
 #include "support/stream_access.h"
+#include "support/nit_fixtures.h"
 
 namespace quillon {
 namespace {
@@ -135,6 +136,37 @@ TEST_F(ProjectTest, BlockRoundTripsBothNetworkTypes) {
     EXPECT_EQ(loaded->Variant(), editor->Variant());
     EXPECT_EQ(loaded->NIT().Actual()->Sections(), terrestrial ? 0 : 1);
     EXPECT_BYTES_EQ(block, SavedBlock(*loaded));
+  }
+}
+
+// The NIT of a project is decoded on loading; what the decode met is shown then, each
+// table's boxes first and its report of unknown tags after them.
+TEST_F(ProjectTest, BlockWithAFaultyNitShowsTheDecodeMessagesInOrder) {
+  auto editor = MakeEditor();
+  TDecodeContext decode;
+  ASSERT_TRUE(editor->NIT().AddRPages(test::FaultyNitRecords(), decode));
+  const Bytes block = SavedBlock(*editor);
+  EXPECT_TRUE(dialogs_.shown.empty());
+
+  const std::pair<DialogKind, std::string> expected[] = {
+      {DialogKind::ErrorOk, test::kShortRegistrationText},
+      {DialogKind::Message, "Unknown Descriptor(s): 0x16 0x67 "},
+      {DialogKind::ErrorOk, test::kShortRegistrationText},
+      {DialogKind::Message, "Unknown Descriptor(s): 0x68 "},
+  };
+  // Loaded twice: the second load shows the same, nothing kept from the first.
+  auto loaded = MakeEditor();
+  for (int load = 0; load < 2; ++load) {
+    SCOPED_TRACE(load);
+    dialogs_.Clear();
+    ASSERT_EQ(LoadError(*loaded, block), "");
+    EXPECT_EQ(loaded->NIT().Actual()->Sections(), 1);
+    EXPECT_EQ(loaded->NIT().Other()->Sections(), 1);
+    ASSERT_EQ(dialogs_.shown.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+      EXPECT_EQ(dialogs_.shown[i].kind, expected[i].first) << i;
+      EXPECT_EQ(dialogs_.shown[i].text, expected[i].second) << i;
+    }
   }
 }
 

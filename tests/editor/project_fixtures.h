@@ -74,7 +74,9 @@ class ProjectTest : public ::testing::Test {
   // One real NIT packet (actual network, one section) in the actual table.
   static void FillSampleNIT(TNitEditor& editor) {
     RawString packet = ToRaw(ReadFileBytes(SamplesDir() / "petrj-cz-dvbt2-mux21-nit.ts"));
-    ASSERT_TRUE(editor.NIT().Actual()->AddRPages({packet}, kAnyAddID));
+    TDecodeContext decode;
+    ASSERT_TRUE(editor.NIT().Actual()->AddRPages({packet}, kAnyAddID, decode));
+    ASSERT_EQ(DiagnosticTexts(decode), std::vector<std::string>{});
     ASSERT_EQ(editor.NIT().Actual()->Sections(), 1);
   }
 

@@ -125,7 +125,8 @@ TCaptureResult Read(const TRPages& pages, std::optional<uint16_t> network = std:
 
 class CaptureReaderTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetDescriptorState(); }
+  // Whatever a table makes of the runs, it shows nothing itself.
+  void TearDown() override { EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{}); }
 
   // The run must be exactly `expected`, and its packets must rebuild it in a table.
   void ExpectRun(const TCaptureResult& r, const std::vector<Bytes>& expected) {
@@ -133,13 +134,14 @@ class CaptureReaderTest : public ::testing::Test {
     ASSERT_EQ(r.Run->Sections.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_BYTES_EQ(expected[i], r.Run->Sections[i]) << "section " << i;
     test::TCheckTable table(r.Run->TableID);
-    ASSERT_TRUE(table.AddRPages(r.Run->RPages, kAnyAddID));
+    ASSERT_TRUE(table.AddRPages(r.Run->RPages, kAnyAddID, decode));
     ASSERT_EQ(table.parsed.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_BYTES_EQ(expected[i], table.parsed[i]);
   }
 
   RecordingDialogs dialogs;
   ScopedDialogs scoped{dialogs};
+  TDecodeContext decode;
 };
 
 TEST_F(CaptureReaderTest, RepeatedTableEnteredMidSectionGivesOneRunRepackedForATable) {
@@ -158,7 +160,7 @@ TEST_F(CaptureReaderTest, RepeatedTableEnteredMidSectionGivesOneRunRepackedForAT
     EXPECT_EQ(PacketContinuity(r.Run->RPages[m]), static_cast<int>(m % 16));
     EXPECT_EQ(r.Run->RPages[m], once[m]);
   }
-  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_TRUE(decode.Diagnostics.empty());
 }
 
 TEST_F(CaptureReaderTest, SectionsPackedBackToBack) {
@@ -383,7 +385,7 @@ TEST_F(CaptureReaderTest, LoadedRunReplacesBothTables) {
   ASSERT_TRUE(r.Ok());
   TNIT nit;
   nit.Actual()->AddSection(0x40);
-  ASSERT_TRUE(LoadCaptureRun(nit, *r.Run));
+  ASSERT_TRUE(LoadCaptureRun(nit, *r.Run, decode));
   EXPECT_EQ(nit.Actual()->Sections(), 0);
   ASSERT_EQ(nit.Other()->Sections(), 1);
   EXPECT_EQ(nit.Other()->Section(0)->NetworkID(), 0x1234);
@@ -414,7 +416,8 @@ TEST_F(CaptureReaderTest, HostileBytes) {
       TCaptureResult r = ReadNitCapture(input);
       if (r.Ok()) {
         TNIT nit;
-        LoadCaptureRun(nit, *r.Run);
+        TDecodeContext scratch;
+        LoadCaptureRun(nit, *r.Run, scratch);
       }
       ReadNitSections(input);
     }
@@ -535,7 +538,7 @@ class CaptureSampleTest : public CaptureReaderTest {
       ADD_FAILURE() << file << ": " << r.Error;
       return nullptr;
     }
-    if (!LoadCaptureRun(nit, *r.Run)) {
+    if (!LoadCaptureRun(nit, *r.Run, decode)) {
       ADD_FAILURE() << file << ": the table refused the run";
       return nullptr;
     }
@@ -557,7 +560,7 @@ class CaptureSampleTest : public CaptureReaderTest {
 TEST_F(CaptureSampleTest, EverySampleDecodesCleanly) {
   for (const SampleCase& c : kSamples) {
     SCOPED_TRACE(c.file);
-    dialogs.Clear();
+    decode = {};
     const TNITTable* t = Load(c.file, c.network);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->TableIdent().TableID, c.tableId);
@@ -578,7 +581,7 @@ TEST_F(CaptureSampleTest, EverySampleDecodesCleanly) {
     EXPECT_EQ(Classes(t->Section(0)->NWDesc), c.nwClasses);
     // Nothing reported: no descriptor taken as unknown for want of data, no gap in a
     // section, and no tag outside the silent ranges (0x7F and the private ones are silent).
-    EXPECT_TRUE(dialogs.Texts().empty()) << dialogs.Texts().front();
+    EXPECT_EQ(test::DiagnosticTexts(decode), std::vector<std::string>{});
   }
 }
 
@@ -886,7 +889,8 @@ TEST_F(CaptureSampleTest, DamagedSamplesNeverCrash) {
       TCaptureResult r = ReadNitSections(Concat(sections));
       if (r.Ok()) {
         TNIT damaged;
-        LoadCaptureRun(damaged, *r.Run);
+        TDecodeContext scratch;
+        LoadCaptureRun(damaged, *r.Run, scratch);
       }
     }
   }

@@ -13,6 +13,7 @@
 namespace quillon {
 namespace {
 
+using test::DiagnosticTexts;
 using test::Entry;
 using test::FixLengths;
 using test::HexToBytes;
@@ -41,9 +42,12 @@ TRPages PacketsOf(const TBasicTable& table) {
 
 class NitTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetDescriptorState(); }
+  // Decoding notes its messages in the context and shows nothing itself.
+  void TearDown() override { EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{}); }
+
   RecordingDialogs dialogs;
   ScopedDialogs scoped{dialogs};
+  TDecodeContext decode;
 };
 
 TEST_F(NitTest, SectionBytes) {
@@ -112,7 +116,7 @@ TEST_F(NitTest, DecodesItsOwnPackets) {
   built.Section(0)->UpdateCRC();
 
   TNITTable t(0x40);
-  ASSERT_TRUE(t.AddRPages(PacketsOf(built), kAnyAddID));
+  ASSERT_TRUE(t.AddRPages(PacketsOf(built), kAnyAddID, decode));
   ASSERT_EQ(t.Sections(), 1);
   TNISection* s = t.Section(0);
   EXPECT_TRUE(s->CRCOK());
@@ -128,7 +132,7 @@ TEST_F(NitTest, DecodesItsOwnPackets) {
   EXPECT_TRUE(s->TSEntry[0]->TSDescriptor.empty());
   EXPECT_EQ(s->TSEntry[0]->ReservedFU(), 15);
   EXPECT_BYTES_EQ(HexToBytes(kWorkedExample), s->SectionData());
-  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_TRUE(decode.Diagnostics.empty());
 }
 
 TEST_F(NitTest, CorruptedByteFailsTheCrcAndEmptiesTheTable) {
@@ -139,7 +143,7 @@ TEST_F(NitTest, CorruptedByteFailsTheCrcAndEmptiesTheTable) {
   pages[0][4 + 1 + 12] = 'X';  // "Net" -> "NXt"
 
   TNITTable t(0x40);
-  EXPECT_EQ(t.AddRPages(pages, kAnyAddID), false);
+  EXPECT_EQ(t.AddRPages(pages, kAnyAddID, decode), false);
   EXPECT_EQ(t.Sections(), 0);
   EXPECT_EQ(t.GetSection(0), nullptr);
 }
@@ -174,20 +178,21 @@ TEST_F(NitTest, PrivateDataSpecifierHoldsAcrossSectionsAndUnknownTagsAreReported
   for (int i = 0; i < 2; ++i) built.Section(i)->UpdateCRC();
 
   TNITTable t(0x40);
-  ASSERT_TRUE(t.AddRPages(PacketsOf(built), kAnyAddID));
+  ASSERT_TRUE(t.AddRPages(PacketsOf(built), kAnyAddID, decode));
   ASSERT_EQ(t.Sections(), 2);
   auto* lcn = dynamic_cast<TNorDigLogicalChannelDescriptorV1*>(t.Section(1)->TSEntry[0]->TSDescriptor[0].get());
   ASSERT_NE(lcn, nullptr);
   EXPECT_EQ(lcn->LogChEntry.at(0).ChannelNo, 1000);
-  EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Unknown Descriptor(s): 0x67 0x16 "});
+  EXPECT_EQ(DiagnosticTexts(decode), std::vector<std::string>{"Unknown Descriptor(s): 0x67 0x16 "});
 
-  // A new parse starts without a private data specifier.
-  dialogs.Clear();
+  // A new parse starts without a private data specifier, even under the context the
+  // last one ended with.
+  ASSERT_EQ(decode.CurrentPrivSpec, kPrivSpecNorDig);
   TNITTable plain(0x40);
   built.Section(0)->NWDesc.erase(built.Section(0)->NWDesc.begin());
   FixLengths(*built.Section(0));
   built.Section(0)->UpdateCRC();
-  ASSERT_TRUE(plain.AddRPages(PacketsOf(built), kAnyAddID));
+  ASSERT_TRUE(plain.AddRPages(PacketsOf(built), kAnyAddID, decode));
   EXPECT_STREQ(plain.Section(1)->TSEntry[0]->TSDescriptor[0]->ClassName(), "TUserDefinedDescriptor");
 }
 
@@ -222,7 +227,7 @@ TEST_F(NitTest, ContainerStreamOfAGeneratedTable) {
 
   // No packets in the stream: loading empties both tables.
   m.Seek(0);
-  nit.LoadFromStream(&m);
+  nit.LoadFromStream(&m, decode);
   EXPECT_EQ(nit.Actual()->Sections(), 0);
   EXPECT_EQ(nit.Other()->Sections(), 0);
 }
@@ -241,13 +246,13 @@ TEST_F(NitTest, AddRPagesRoutesByTableId) {
   AddRPageInfo({0x0010, 0x41, 0, 0xFFFF}, infos);
   infos[0]->RPages = PacketsOf(built);
   AddRPageInfo({0x0011, 0x40, 0, 0xFFFF}, infos);  // another PID: skipped
-  EXPECT_TRUE(nit.AddRPages(infos));
+  EXPECT_TRUE(nit.AddRPages(infos, decode));
   EXPECT_EQ(nit.Actual()->Sections(), 1);
   EXPECT_EQ(nit.Other()->Sections(), 1);
   EXPECT_EQ(nit.Other()->Section(0)->TableID(), 0x41);
 
   infos[0]->RPages[0][10] ^= 0x01;  // CRC error
-  EXPECT_FALSE(nit.AddRPages(infos));
+  EXPECT_FALSE(nit.AddRPages(infos, decode));
   EXPECT_EQ(nit.Other()->Sections(), 0);
 }
 
@@ -272,7 +277,7 @@ TEST_F(NitTest, OnlyPacketsThatHoldANitOnItsPidAreKept) {
     TRPageInfoArr infos;
     AddRPageInfo({0x0010, 0x40, 0, 0xFFFF}, infos);
     infos[0]->RPages = {page};
-    EXPECT_FALSE(nit.AddRPages(infos));
+    EXPECT_FALSE(nit.AddRPages(infos, decode));
     EXPECT_EQ(nit.Actual()->Sections(), 0);
     EXPECT_EQ(nit.Actual()->TableIdent().PID, kAnyPID);
     TMemoryStream m;
@@ -284,17 +289,53 @@ TEST_F(NitTest, OnlyPacketsThatHoldANitOnItsPidAreKept) {
   TRPageInfoArr infos;
   AddRPageInfo({0x0010, 0x40, 0, 0xFFFF}, infos);
   infos[0]->RPages = good;
-  ASSERT_TRUE(nit.AddRPages(infos));
+  ASSERT_TRUE(nit.AddRPages(infos, decode));
   TMemoryStream m;
   nit.SaveToStream(&m);
   m.Seek(0);
   TNIT again;
-  again.LoadFromStream(&m);
+  again.LoadFromStream(&m, decode);
   ASSERT_EQ(again.Actual()->Sections(), 1);
   EXPECT_EQ(again.Actual()->TableIdent().PID, 0x0010);
   TMemoryStream m2;
   again.SaveToStream(&m2);
   EXPECT_BYTES_EQ(m.Data(), m2.Data());
+}
+
+const TDecodeDiagnostic kShortRegistration{TDiagnosticKind::Error, test::kShortRegistrationText};
+
+TEST_F(NitTest, DiagnosticsOfBothTablesComeBackInOrderEachEndingWithItsReport) {
+  TNIT nit;
+  ASSERT_TRUE(nit.AddRPages(test::FaultyNitRecords(), decode));
+  EXPECT_EQ(nit.Actual()->Sections(), 1);
+  EXPECT_EQ(nit.Other()->Sections(), 1);
+  const TDecodeDiagnostics expected = {
+      kShortRegistration,
+      {TDiagnosticKind::Message, "Unknown Descriptor(s): 0x16 0x67 "},
+      kShortRegistration,
+      {TDiagnosticKind::Message, "Unknown Descriptor(s): 0x68 "},
+  };
+  EXPECT_EQ(decode.Diagnostics, expected);
+}
+
+// A caller that only tries the packets switches the report off: the tags gather over
+// every table of the context and no report is added.
+TEST_F(NitTest, UnknownTagsGatherWithoutAReportWhenReportingIsOff) {
+  decode.ReportUnknownTags = false;
+  TNIT nit;
+  ASSERT_TRUE(nit.AddRPages(test::FaultyNitRecords(), decode));
+  EXPECT_EQ(decode.Diagnostics, (TDecodeDiagnostics{kShortRegistration, kShortRegistration}));
+  EXPECT_EQ(decode.UnknownTags, (std::vector<uint8_t>{0x16, 0x67, 0x68}));
+}
+
+// A descriptor running past the section makes the table undecodable; the caller still
+// gets the message, and no report of the tags met before it.
+TEST_F(NitTest, MessagesOfARefusedTableStillReachTheCaller) {
+  TNITTable t(kTableIdNitActual);
+  EXPECT_FALSE(t.AddRPages({test::SectionPacket(test::kUndecodableHex)}, kAnyAddID, decode));
+  EXPECT_EQ(t.Sections(), 0);
+  EXPECT_EQ(decode.Diagnostics, (TDecodeDiagnostics{{TDiagnosticKind::Message, test::kUndecodableText}}));
+  EXPECT_EQ(decode.UnknownTags, std::vector<uint8_t>{0x16});
 }
 
 }  // namespace

@@ -499,8 +499,10 @@ const PeerCase kCases[] = {
 
 class DvbpsiPeerTest : public ::testing::TestWithParam<PeerCase> {
  protected:
-  void SetUp() override { ResetDescriptorState(); }
-  void TearDown() override { EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{}); }
+  void TearDown() override {
+    EXPECT_EQ(test::DiagnosticTexts(decode), std::vector<std::string>{});
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{});
+  }
 
   Network Model() const {
     const PeerCase& c = GetParam();
@@ -509,6 +511,7 @@ class DvbpsiPeerTest : public ::testing::TestWithParam<PeerCase> {
 
   RecordingDialogs dialogs;
   ScopedDialogs scoped{dialogs};
+  TDecodeContext decode;
 };
 
 TEST_P(DvbpsiPeerTest, PeerDecodesOurPackets) {
@@ -545,7 +548,7 @@ TEST_P(DvbpsiPeerTest, WeDecodePeerSections) {
   ASSERT_GE(sections.size(), GetParam().minSections);
 
   TNITTable ours(kTableIdNitActual);
-  ASSERT_TRUE(ours.AddRPages(PacketsOf(sections), kAnyAddID));
+  ASSERT_TRUE(ours.AddRPages(PacketsOf(sections), kAnyAddID, decode));
   ASSERT_EQ(static_cast<size_t>(ours.Sections()), sections.size());
   EXPECT_EQ(ours.TableIdent().PID, kNitPID);
   EXPECT_EQ(ours.TableIdent().AddID, model.id);
@@ -565,7 +568,6 @@ INSTANTIATE_TEST_SUITE_P(Nit, DvbpsiPeerTest, ::testing::ValuesIn(kCases),
 // The peer really checks what it is given: one flipped bit in the second section, and it
 // reports the CRC and completes no table.
 TEST(DvbpsiPeerCheck, PeerRefusesACorruptedSection) {
-  ResetDescriptorState();
   auto table = BuildOurs(MakeNetwork(0x3A5C, 1, true, 48));
   ASSERT_GE(table->Sections(), 2);
   TRPages packets = test::SplitPackets(BuildTablePackets(*table));

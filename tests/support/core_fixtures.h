@@ -103,7 +103,7 @@ class TCheckTable : public TBasicTable {
     SetTableIdent(ident);
   }
 
-  int ParseSections() override {
+  int ParseSections(TDecodeContext& context) override {
     parsed.clear();
     RawString first = GetRPage(0, 0);
     if (first.size() < 4) return -1;
@@ -113,7 +113,7 @@ class TCheckTable : public TBasicTable {
     int errors = 0;
     for (int j = 0; j < Sections(); ++j) {
       Bytes data;
-      GetSectionData(j, data);
+      GetSectionData(j, data, context);
       if (data.empty()) return -1;
       size_t n = data.size();
       uint32_t stored = (static_cast<uint32_t>(data[n - 4]) << 24) | (static_cast<uint32_t>(data[n - 3]) << 16) |

@@ -13,6 +13,12 @@ Bytes HexToBytes(const std::string& hex) {
   return out;
 }
 
+std::vector<std::string> DiagnosticTexts(const TDecodeContext& decode) {
+  std::vector<std::string> out;
+  for (const TDecodeDiagnostic& d : decode.Diagnostics) out.push_back(d.Text);
+  return out;
+}
+
 std::string ReadTextFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream ss;

@@ -18,9 +18,11 @@ using test::Shown;
 // Decoded as the loop parser decodes, without a message.
 TEST_P(DescriptorDisplay, ShowsEveryField) {
   const DisplayCase& c = GetParam();
-  std::unique_ptr<TBasicDescriptor> d = Decoded(c.hex, c.privSpec);
+  TDecodeDiagnostics diagnostics;
+  std::unique_ptr<TBasicDescriptor> d = Decoded(c.hex, c.privSpec, &diagnostics);
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(c.shown, Shown(*d));
+  EXPECT_EQ(diagnostics, TDecodeDiagnostics{});
   EXPECT_TRUE(dialogs.shown.empty());
 }
 

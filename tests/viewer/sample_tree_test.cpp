@@ -64,14 +64,15 @@ TEST(SampleTrees, CapturesShowWhatTheyCarry) {
     SCOPED_TRACE(c.file);
     RecordingDialogs dialogs;
     ScopedDialogs scoped(dialogs);
-    ResetDescriptorState();
+    TDecodeContext decode;
     TNIT nit;
     TRPageInfoArr infos;
     AddRPageInfo({kNitPID, kTableIdNitActual, 0, kAnyAddID}, infos);
     infos[0]->RPages = test::SplitPackets(ToRaw(ReadFileBytes(test::SamplesDir() / c.file)));
-    ASSERT_TRUE(nit.AddRPages(infos));
+    ASSERT_TRUE(nit.AddRPages(infos, decode));
 
     const std::string shown = test::TrimmedLines(RenderTreeText(CreateTree(nit)));
+    EXPECT_EQ(test::DiagnosticTexts(decode), std::vector<std::string>{});
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.Texts().front();
     EXPECT_TRUE(shown.starts_with("NIT - Actual Network |  |  |\n")) << shown;
     EXPECT_EQ(Count(shown, "\n  Network Information Section No. "), static_cast<size_t>(c.sections));

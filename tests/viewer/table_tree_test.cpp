@@ -160,7 +160,7 @@ class TOtherContainer : public TSITable {
     FDescription = {"SDT - Actual Transport Stream"};
   }
   void Delete() override {}
-  bool AddRPages(const TRPageInfoArr&) override { return false; }
+  bool AddRPages(const TRPageInfoArr&, TDecodeContext&) override { return false; }
 };
 
 TEST_F(TableTreeTest, OtherContainersShowTheirTablesOnly) {

@@ -27,13 +27,13 @@ std::string Shown(const TBasicDescriptor& d) {
   return Shown(AddDescriptorNode(tree.AddRoot(u"scratch"), d));
 }
 
-std::unique_ptr<TBasicDescriptor> Decoded(const std::string& hex, uint32_t privSpec) {
-  ResetDescriptorState();
-  DescriptorState().CurrentPrivSpec = privSpec;
+std::unique_ptr<TBasicDescriptor> Decoded(const std::string& hex, uint32_t privSpec, TDecodeDiagnostics* diagnostics) {
+  TDecodeContext decode;
+  decode.CurrentPrivSpec = privSpec;
   Bytes bytes = HexToBytes(hex);
   std::unique_ptr<TBasicDescriptor> d;
-  EXPECT_EQ(AddDescriptor(d, bytes), static_cast<int>(bytes.size())) << hex;
-  ResetDescriptorState();
+  EXPECT_EQ(AddDescriptor(d, bytes, decode), static_cast<int>(bytes.size())) << hex;
+  if (diagnostics) *diagnostics = std::move(decode.Diagnostics);
   return d;
 }
 

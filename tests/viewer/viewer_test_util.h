@@ -20,8 +20,10 @@ std::string TrimmedLines(const std::string& rendered);
 // trimmed lines.
 std::string Shown(const TBasicDescriptor& d);
 std::string Shown(const TTableNode& node);
-// `hex` decoded by the factory under the private data specifier `privSpec`.
-std::unique_ptr<TBasicDescriptor> Decoded(const std::string& hex, uint32_t privSpec = kNoPrivSpec);
+// `hex` decoded by the factory under the private data specifier `privSpec`; its
+// messages go to `diagnostics` when given.
+std::unique_ptr<TBasicDescriptor> Decoded(const std::string& hex, uint32_t privSpec = kNoPrivSpec,
+                                          TDecodeDiagnostics* diagnostics = nullptr);
 
 // The decimal separator for one test, restored afterwards.
 class SeparatorScope {
