@@ -129,7 +129,8 @@ TEST(T2DelivSys, DecodesToTheBuiltFields) {
     SCOPED_TRACE(c.name);
     const Bytes bytes = HexToBytes(c.hex);
     std::unique_ptr<TBasicDescriptor> slot;
-    ASSERT_EQ(bytes[1] + 2, AddDescriptor(slot, bytes));
+    TDecodeContext context;
+    ASSERT_EQ(bytes[1] + 2, AddDescriptor(slot, bytes, context));
     auto* decoded = dynamic_cast<TT2DelivSysDescriptor*>(slot.get());
     ASSERT_NE(decoded, nullptr) << slot->ClassName();
     EXPECT_EQ(Fields(*expected), Fields(*decoded));
@@ -200,13 +201,13 @@ TEST(ExtensionEncode, FieldsThatDoNotFitTheLengthFail) {
 
 // The extension tag picks the class; none of them counts as an unknown tag.
 TEST(ExtensionFactory, ExtensionTagPicksTheClass) {
-  ResetDescriptorState();
+  TDecodeContext context;
   RecordingDialogs dialogs;
   ScopedDialogs scope(dialogs);
   const Bytes bytes = HexToBytes("7F 04 04 00 00 6F 7F 03 09 AA BB 7F 01 80");
   ByteView rest(bytes);
   TBasicDescriptorArray loop;
-  ASSERT_TRUE(ParseDescriptorLoop(rest, bytes.size(), loop));
+  ASSERT_TRUE(ParseDescriptorLoop(rest, bytes.size(), loop, context));
   ASSERT_EQ(loop.size(), 3u);
   EXPECT_STREQ(loop[0]->ClassName(), "TT2DelivSysDescriptor");
   EXPECT_EQ(static_cast<TT2DelivSysDescriptor&>(*loop[0]).T2SystemID, 0x006F);
@@ -216,9 +217,9 @@ TEST(ExtensionFactory, ExtensionTagPicksTheClass) {
   const auto& user = dynamic_cast<TRawExtensionDescriptor&>(*loop[2]);
   EXPECT_EQ(user.ExtTag, 0x80);
   EXPECT_TRUE(user.Selector.empty());
-  EXPECT_TRUE(DescriptorState().UnknownTags.empty());
+  EXPECT_TRUE(context.UnknownTags.empty());
+  EXPECT_TRUE(context.Diagnostics.empty());
   EXPECT_TRUE(dialogs.shown.empty());
-  ResetDescriptorState();
 }
 
 }  // namespace

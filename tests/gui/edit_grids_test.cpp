@@ -20,6 +20,7 @@
 #include "platform/language.h"
 #include "platform/text.h"
 #include "support/grid_fixture.h"
+#include "support/stream_access.h"
 #include "support/test_util.h"
 #include "vocabulary/number_text.h"
 #include "widgets/radio_group.h"
@@ -660,4 +661,3 @@ void EditGridsTest::languageSwitch() {
 
 QTEST_MAIN(EditGridsTest)
 #include "edit_grids_test.moc"
-#include "support/stream_access.h"

@@ -21,6 +21,7 @@
 #include "platform/language.h"
 #include "platform/stream.h"
 #include "support/gui_fixture.h"
+#include "support/stream_access.h"
 #include "support/test_util.h"
 #include "viewer/ui/table_tree_form.h"
 #include "viewer/ui/table_tree_model.h"
@@ -611,4 +612,3 @@ void TableEditFrameTest::languageSwitchReappliesTexts() {
 
 QTEST_MAIN(TableEditFrameTest)
 #include "table_edit_frame_test.moc"
-#include "support/stream_access.h"
