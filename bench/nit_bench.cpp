@@ -6,6 +6,7 @@
 #include "bench_counters.h"
 #include "bench_network.h"
 #include "core/rpages.h"
+#include "store/project_block.h"
 #include "store/project_file.h"
 #include "nit/capture_reader.h"
 #include "nit/nit_table.h"
@@ -114,7 +115,8 @@ void LoadOurs(benchmark::State& state) {
   BenchProject target(MakeBenchNetwork(1));
   for (auto _ : state) {
     TMemoryStream stream(saved.Data());
-    if (!target.Editor().LoadConfiguration(&stream, kProjectFileVersion, kProjectFileVersion))
+    if (!target.Editor().LoadConfiguration(&stream, ProjectFileVersionFor(project.Editor().Project()),
+                                           kProjectFileVersion))
       Abort("the saved benchmark project does not load");
   }
   if (target.Editor().StreamCount() != project.Editor().StreamCount()) Abort("the loaded project lost streams");

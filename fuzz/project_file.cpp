@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "editor/nit_editor.h"
+#include "store/project_block.h"
 #include "store/project_file.h"
 #include "editor_checks.h"
 #include "fuzz_support.h"
@@ -42,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TNitEditor again(fuzz::EditorPaths());
     TMemoryStream stream(first);
     try {
-      FUZZ_CHECK(again.LoadConfiguration(&stream, kProjectFileVersion, kProjectFileVersion));
+      // In the form the block was written in.
+      FUZZ_CHECK(again.LoadConfiguration(&stream, ProjectFileVersionFor(editor.Project()), kProjectFileVersion));
     } catch (const QuillonError&) {
       FUZZ_CHECK(!"a saved project does not load");
     }

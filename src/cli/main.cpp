@@ -771,8 +771,17 @@ int Export(const Args& args) {
   } catch (const QuillonError& e) {
     throw CliError(kFailed, ExportFailure(e));
   }
-  if (!file.empty()) out.Write(file);
-  return ExportResult(!file.empty());
+  if (file.empty()) return ExportResult(false);
+  if (out.Standard()) {
+    out.Write(file);
+  } else {
+    try {
+      WriteFileBytes(out.Path(), file);
+    } catch (const QuillonError& e) {
+      throw CliError(kFileError, ExportFailure(e));
+    }
+  }
+  return ExportResult(true);
 }
 
 int Upload(const Args& args) {

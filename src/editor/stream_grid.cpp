@@ -26,7 +26,7 @@ struct TStreamGridTable::Column {
 namespace {
 
 constexpr const char* kSystemColumn = "system";
-constexpr int kSystemGridOrder = 4;  // after the frequency, before the systems' own columns
+constexpr int kSystemGridOrder = 14;  // after the columns of the first system, before the others'
 
 const void* Erased(const TTransportStreamData& r) { return &r; }
 void* Erased(TTransportStreamData& r) { return &r; }
@@ -40,7 +40,7 @@ bool Refuse(DialogKind kind, const TNitEditor& editor, EditorMsg msg) {
 std::vector<TStreamGridTable::Column> ColumnsOf(TNetworkType type) {
   std::vector<TStreamGridTable::Column> columns;
   const std::vector<const TDeliverySystem*> systems = DeliverySystemsOf(type);
-  if (systems.size() > 1) columns.push_back({kSystemColumn, u"System", kSystemGridOrder, true, false, true, {}});
+  if (systems.size() > 1) columns.push_back({kSystemColumn, u"System", kSystemGridOrder, false, false, true, {}});
   for (const TDeliverySystem* system : systems)
     for (const TField& f : system->Fields()) {
       if (!f.Column) continue;

@@ -118,10 +118,20 @@ TEST_F(GridTest, TerrestrialColumns) {
       {11, "LP Code Rate", TCellEditor::PickList, {"1/2", "2/3", "3/4", "5/6", "7/8"}},
       {12, "Guard Int.", TCellEditor::PickList, {"1/32", "1/16", "1/8", "1/4"}},
       {13, "TransMode", TCellEditor::PickList, {"2k Mode", "8k Mode", "4k Mode"}},
+      // The delivery system of each row, then the columns of DVB-T2 streams alone.
+      {14, "System", TCellEditor::PickList, {"DVB-T", "DVB-T2"}},
+      {15, "PLP-ID", TCellEditor::Text, {}},
+      {16, "T2-System-ID", TCellEditor::IDText, {}},
+      {17, "SISO/MISO", TCellEditor::PickList, {"SISO", "MISO"}},
+      {18, "Weitere Freq.", TCellEditor::Text, {}},
+      {19, "TFS", TCellEditor::Text, {}},
+      {20, "Zellen", TCellEditor::Text, {}},
   };
   TStreamGridTable grid(editor, TNetworkType::Terrestrial);
   ExpectColumns(grid, cases);
+  EXPECT_EQ(Codes(grid.PickList(14)), (std::vector<int32_t>{1, 2})) << "the kinds stored in a project";
   for (const ColumnCase& c : cases) {
+    if (c.column == 14) continue;
     std::vector<int32_t> codes;
     for (int32_t i = 0; i < static_cast<int32_t>(c.pick.size()); ++i) codes.push_back(i);
     EXPECT_EQ(Codes(grid.PickList(c.column)), codes) << c.header;
@@ -144,7 +154,15 @@ TEST_F(GridTest, NewRowsShowTheirDefaults) {
   for (int c = 0; c < terrestrial.ColumnCount(); ++c) row.push_back(U8(terrestrial.Text(0, c)));
   EXPECT_EQ(row, (std::vector<std::string>{"0x0000", "0x0000", "0x0000", "0,000", "8 MHz", "HP (High Priority)", "1",
                                            "1", "64 QAM", "Non Hierarchical, Native Interleaver", "7/8", "7/8",
-                                           "1/32", "8k Mode"}));
+                                           "1/32", "8k Mode", "DVB-T", "", "", "", "", "", ""}));
+
+  // A DVB-T2 row leaves the DVB-T columns empty and shows its own; the shared columns
+  // show its own codes.
+  editor.AddStream(TDeliveryKind::T2);
+  row.clear();
+  for (int c = 0; c < terrestrial.ColumnCount(); ++c) row.push_back(U8(terrestrial.Text(1, c)));
+  EXPECT_EQ(row, (std::vector<std::string>{"0x0000", "0x0000", "0x0000", "0,000", "8 MHz", "", "", "", "", "", "", "",
+                                           "1/128", "32k Mode", "DVB-T2", "0", "0x0000", "SISO", "0", "0", "0"}));
 }
 
 // ---------------------------------------------------------------- accepting texts

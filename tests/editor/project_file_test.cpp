@@ -132,8 +132,8 @@ TEST_F(ProjectTest, FileRefusalsNameTheFileAndKeepTheProject) {
       {"magic of another length", HexToBytes("05000000 4E00 4900 5400 5000 5000 02"),
        "Die gewählte Datei ist kein NIT-Projekt!"},
       {"empty file", {}, "Die gewählte Datei ist kein NIT-Projekt!"},
-      {"version 3", withVersion(3), "Falsches Dateiformat!\r\nVersion: 3  Benötigt: 2"},
-      {"version 0", withVersion(0), "Falsches Dateiformat!\r\nVersion: 0  Benötigt: 2"},
+      {"version 4", withVersion(4), "Falsches Dateiformat!\r\nVersion: 4  Benötigt: 3"},
+      {"version 0", withVersion(0), "Falsches Dateiformat!\r\nVersion: 0  Benötigt: 3"},
       {"no version byte", Bytes(head.begin(), head.begin() + 12), "enden zu früh"},
       {"program version too long", Concat(HexToBytes("04000000 4E00 4900 5400 5000 02 FFFF0000"), block),
        "Länge der Programmversion"},
@@ -168,7 +168,7 @@ TEST_F(ProjectTest, FileMessagesFollowTheLanguage) {
   const fs::path path = program_ / "v9.nip";
   WriteBytes(path, file);
   auto editor = MakeEditor();
-  EXPECT_NE(LoadFileError(*editor, path, messages).find("Version 9, need 2 %s%n"), std::string::npos);
+  EXPECT_NE(LoadFileError(*editor, path, messages).find("Version 9, need 3 %s%n"), std::string::npos);
   WriteBytes(path, {});
   EXPECT_NE(LoadFileError(*editor, path, messages).find("Not a project"), std::string::npos);
 }

@@ -479,8 +479,8 @@ void MainFormTest::openErrors_data() {
 
   QTest::newRow("no project") << "text" << kNoProject << true << false;
   QTest::newRow("missing") << "missing" << kNoProject << true << false;
-  QTest::newRow("version 3") << "version3" << "Falsches Dateiformat!\r\nVersion: 3  Benötigt: 2" << false << true;
-  QTest::newRow("version 0") << "version0" << "Version: 0  Benötigt: 2" << false << true;
+  QTest::newRow("version 4") << "version4" << "Falsches Dateiformat!\r\nVersion: 4  Benötigt: 3" << false << true;
+  QTest::newRow("version 0") << "version0" << "Version: 0  Benötigt: 3" << false << true;
   QTest::newRow("truncated block") << "truncated" << "" << false << true;
 }
 
@@ -493,7 +493,7 @@ void MainFormTest::openErrors() {
   const fs::path file = WriteProject("bad.nip", u"Bad");
   Bytes bytes = ReadFileBytes(file);
   if (damage == "text") bytes = {'N', 'I', 'T', 'P', '\n'};
-  if (damage == "version3") bytes[12] = 3;
+  if (damage == "version4") bytes[12] = 4;
   if (damage == "version0") bytes[12] = 0;
   if (damage == "truncated") bytes.resize(bytes.size() - 30);
   if (damage == "missing")

@@ -389,15 +389,14 @@ INSTANTIATE_TEST_SUITE_P(Extension, DescriptorDisplay, ::testing::ValuesIn(kExte
 
 // Without its extension tag the descriptor is kept raw under the tag's own name.
 TEST(DescriptorDisplayFields, ExtensionWithoutTagShowsItsBytes) {
-  RecordingDialogs dialogs;
-  ScopedDialogs scoped(dialogs);
+  TDecodeDiagnostics diagnostics;
   EXPECT_EQ(R"(Extension Descriptor |  |  |
   Descriptor Tag | 8 Bit | 0x7F |
   Descriptor Length | 8 Bit | 0 |
   Data | 0 Bytes |  |
 )",
-            Shown(*Decoded("7F 00")));
-  EXPECT_EQ(dialogs.shown.size(), 1u);
+            Shown(*Decoded("7F 00", kNoPrivSpec, &diagnostics)));
+  EXPECT_EQ(diagnostics.size(), 1u) << "the fall-back to raw bytes is reported";
 }
 
 // Satellite and cable lists carry BCD frequencies, as their delivery descriptors do;
