@@ -56,7 +56,7 @@ bool TT2DescrData::Equals(const TTransportStreamData& other) const {
   return o && HeadEquals(*o) && FPlpId == o->FPlpId && FT2SystemId == o->FT2SystemId && FSisoMiso == o->FSisoMiso &&
          FBandwidth == o->FBandwidth && FGuardInterval == o->FGuardInterval &&
          FTransmissionMode == o->FTransmissionMode && FOtherFrequency == o->FOtherFrequency && FTfs == o->FTfs &&
-         FDetails == o->FDetails && FCells == o->FCells;
+         FShortForm == o->FShortForm && FCells == o->FCells;
 }
 
 void TT2DescrData::LoadFromStream(TStream& stream) {
@@ -65,7 +65,7 @@ void TT2DescrData::LoadFromStream(TStream& stream) {
   loaded.FPlpId = stream.ReadU8();
   loaded.FT2SystemId = stream.ReadU16();
   for (uint8_t* code : {&loaded.FSisoMiso, &loaded.FBandwidth, &loaded.FGuardInterval, &loaded.FTransmissionMode,
-                        &loaded.FOtherFrequency, &loaded.FTfs, &loaded.FDetails})
+                        &loaded.FOtherFrequency, &loaded.FTfs, &loaded.FShortForm})
     *code = stream.ReadU8();
   const int32_t cells = stream.ReadCount(kMinCellSize, Texts().CText(T2Text::Cell));
   for (int32_t c = 0; c < cells; ++c) {
@@ -88,7 +88,7 @@ void TT2DescrData::SaveToStream(TStream& stream) const {
   SaveHead(stream);
   stream.WriteU8(FPlpId);
   stream.WriteU16(FT2SystemId);
-  for (uint8_t code : {FSisoMiso, FBandwidth, FGuardInterval, FTransmissionMode, FOtherFrequency, FTfs, FDetails})
+  for (uint8_t code : {FSisoMiso, FBandwidth, FGuardInterval, FTransmissionMode, FOtherFrequency, FTfs, FShortForm})
     stream.WriteU8(code);
   stream.WriteI32(static_cast<int32_t>(FCells.size()));
   for (const TT2Cell& cell : FCells) {
@@ -139,7 +139,7 @@ class TT2System : public TDeliverySystem {
     using Mode = Code<&T2::TransmissionMode, &T2::SetTransmissionMode>;
     using Other = Code<&T2::OtherFrequency, &T2::SetOtherFrequency>;
     using Tfs = Code<&T2::Tfs, &T2::SetTfs>;
-    using Details = Code<&T2::Details, &T2::SetDetails>;
+    using ShortForm = Code<&T2::ShortForm, &T2::SetShortForm>;
     using Cells = TNestedList<TS, T2, TT2Cell, &T2::Cells, &T2::Cells>;
     using CellId = TMember<TT2Cell, TT2Cell, uint16_t, &TT2Cell::Id, &TT2Cell::SetId>;
     using CellFrequencies =
@@ -180,7 +180,8 @@ class TT2System : public TDeliverySystem {
          .Column = "otherFrequency", .Header = u"Weitere Freq.", .GridOrder = 18},
         {.Key = "tfs", .Kind = TFieldKind::Byte, .Min = 0, .Max = 1, .Get = Tfs::Get, .Set = Tfs::Set,
          .Column = "tfs", .Header = u"TFS", .GridOrder = 19},
-        {.Key = "details", .Kind = TFieldKind::Byte, .Min = 0, .Max = 1, .Get = Details::Get, .Set = Details::Set},
+        {.Key = "shortForm", .Kind = TFieldKind::Byte, .Min = 0, .Max = 1, .Get = ShortForm::Get,
+         .Set = ShortForm::Set, .OmitZero = true},
         {.Key = "cells", .Kind = TFieldKind::Records, .Nested = &cellFields, .Count = Cells::Count, .At = Cells::At,
          .Append = Cells::Append, .Column = "cells", .Header = u"Zellen", .GridOrder = 20},
     });
@@ -193,7 +194,7 @@ class TT2System : public TDeliverySystem {
     auto d = std::make_unique<TT2DelivSysDescriptor>();
     d->PlpID = r.PlpId();
     d->T2SystemID = r.T2SystemId();
-    d->Details = r.Details() != 0;
+    d->Details = r.ShortForm() == 0;
     if (!d->Details) return d;
     d->SisoMiso = r.SisoMiso();
     d->Bandwidth = r.Bandwidth();
@@ -202,13 +203,10 @@ class TT2System : public TDeliverySystem {
     d->TransMode = r.TransmissionMode();
     d->OtherFreqFlag = r.OtherFrequency();
     d->TfsFlag = r.Tfs();
-    std::vector<TT2Cell> cells = r.Cells();
-    if (cells.empty()) cells.push_back({0, {r.Freq()}, {}});
-    for (const TT2Cell& cell : cells) {
+    for (const TT2Cell& cell : r.Cells()) {
       TT2CellEntry& e = d->Cells.emplace_back();
       e.CellID = cell.CellID;
-      std::vector<long double> frequencies = cell.Frequencies;
-      if (frequencies.empty()) frequencies.push_back(r.Freq());
+      const std::vector<long double>& frequencies = cell.Frequencies;
       if (!r.Tfs() && frequencies.size() != 1)
         throw QuillonError(values.StreamName() + ": " +
                            Format(Texts().CText(T2Text::CellFrequencies), unsigned{cell.CellID}, frequencies.size()));

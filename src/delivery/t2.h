@@ -67,10 +67,12 @@ class TT2DescrData : public TTransportStreamData {
   void SetOtherFrequency(uint8_t v) { FOtherFrequency = v; }
   uint8_t Tfs() const { return FTfs; }
   void SetTfs(uint8_t v) { FTfs = v; }
-  // 0: the descriptor's short form, PLP and system id only.
-  uint8_t Details() const { return FDetails; }
-  void SetDetails(uint8_t v) { FDetails = v; }
-  // The cells; none means one cell 0 on the stream's frequency.
+  // 1: the descriptor's short form, PLP and system id only (for a network that signals
+  // no more).
+  uint8_t ShortForm() const { return FShortForm; }
+  void SetShortForm(uint8_t v) { FShortForm = v; }
+  // The cells, which carry the frequencies of the stream in the NIT (the stream's own
+  // frequency is for the grid and the summary).
   const std::vector<TT2Cell>& Cells() const { return FCells; }
   std::vector<TT2Cell>& Cells() { return FCells; }
 
@@ -86,7 +88,7 @@ class TT2DescrData : public TTransportStreamData {
   uint8_t FTransmissionMode = 0;
   uint8_t FOtherFrequency = 0;
   uint8_t FTfs = 0;
-  uint8_t FDetails = 1;
+  uint8_t FShortForm = 0;
   std::vector<TT2Cell> FCells;
 };
 

@@ -26,7 +26,7 @@ class DumpTest : public ::testing::Test {
 };
 
 TEST_F(DumpTest, ProjectPacketsAndHeadEndFileShowTheSameTree) {
-  for (const char* name : {"cable", "terrestrial"}) {
+  for (const char* name : {"cable", "terrestrial", "terrestrial-t2"}) {
     SCOPED_TRACE(name);
     const std::string json = Example(std::string(name) + ".json");
     test::Result fromProject = Run({"dump", json});

@@ -14,6 +14,8 @@
 #include "platform/text.h"
 #include "support/test_util.h"
 #include "support/stream_access.h"
+#include "delivery/t2.h"
+#include "descriptors/extension.h"
 
 namespace quillon::cli {
 namespace {
@@ -47,6 +49,28 @@ void ExpectTerrestrial(const dvbpsi_descriptor_t& d, const TTerrestrialDescrData
   EXPECT_EQ(Bytes(got, got + 11), Bytes(want, want + 11));
 }
 
+void ExpectT2(const dvbpsi_descriptor_t& d, const TT2DescrData& r) {
+  Bytes bytes{d.i_tag, d.i_length};
+  bytes.insert(bytes.end(), d.p_data, d.p_data + d.i_length);
+  std::unique_ptr<TBasicDescriptor> slot;
+  TDecodeContext context;
+  ASSERT_EQ(AddDescriptor(slot, bytes, context), static_cast<int>(bytes.size()));
+  auto* t2 = dynamic_cast<TT2DelivSysDescriptor*>(slot.get());
+  ASSERT_NE(t2, nullptr) << slot->ClassName();
+  EXPECT_EQ(t2->PlpID, r.PlpId());
+  EXPECT_EQ(t2->T2SystemID, r.T2SystemId());
+  EXPECT_EQ(t2->Bandwidth, r.Bandwidth());
+  EXPECT_EQ(t2->GuardInterval, r.GuardInterval());
+  EXPECT_EQ(t2->TransMode, r.TransmissionMode());
+  EXPECT_EQ(t2->TfsFlag, r.Tfs());
+  ASSERT_EQ(t2->Cells.size(), r.Cells().size());
+  for (size_t c = 0; c < t2->Cells.size(); ++c) {
+    EXPECT_EQ(t2->Cells[c].CellID, r.Cells()[c].CellID);
+    EXPECT_EQ(t2->Cells[c].CentreFreqs.size(), r.Cells()[c].Frequencies.size());
+    EXPECT_EQ(t2->Cells[c].SubCells.size(), r.Cells()[c].Subcells.size());
+  }
+}
+
 // Compares the decoded table with the project, stream by stream in NIT order.
 void ExpectProject(const dvbpsi_nit_t& nit, const TNitEditor& e) {
   EXPECT_EQ(nit.i_network_id, e.NetworkID());
@@ -69,9 +93,13 @@ void ExpectProject(const dvbpsi_nit_t& nit, const TNitEditor& e) {
       if (d->i_tag == 0x44 && e.NetworkType() == TNetworkType::Cable) {
         ++deliveries;
         ExpectCable(*d, test::StreamAs<TCableDescrData>(e, index));
-      } else if (d->i_tag == 0x5A && e.NetworkType() == TNetworkType::Terrestrial) {
+      } else if (d->i_tag == 0x5A && r.Kind() == TDeliveryKind::Terrestrial) {
         ++deliveries;
         ExpectTerrestrial(*d, test::StreamAs<TTerrestrialDescrData>(e, index));
+      } else if (d->i_tag == 0x7F && r.Kind() == TDeliveryKind::T2) {
+        // libdvbpsi passes the extension descriptor through: ours reads its fields.
+        ++deliveries;
+        ExpectT2(*d, test::StreamAs<TT2DescrData>(e, index));
       } else if (d->i_tag == 0x41) {
         ++serviceLists;
         auto* list = dvbpsi_DecodeServiceListDr(d);
@@ -100,7 +128,7 @@ void ExpectProject(const dvbpsi_nit_t& nit, const TNitEditor& e) {
 }
 
 TEST(CliPeer, LibdvbpsiDecodesTheWrittenPacketsToTheProjectsValues) {
-  for (const char* name : {"cable", "terrestrial"}) {
+  for (const char* name : {"cable", "terrestrial", "terrestrial-t2"}) {
     const std::string json = (test::kExamples / (std::string(name) + ".json")).string();
     test::TempDir dir;
     RecordingDialogs dialogs;

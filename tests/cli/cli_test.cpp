@@ -63,7 +63,7 @@ class CliTest : public ::testing::Test {
   test::TempDir dir_;
 };
 
-const char* const kExampleNames[] = {"cable", "terrestrial"};
+const char* const kExampleNames[] = {"cable", "terrestrial", "terrestrial-t2"};
 
 // A cable project of one stream with `services` services and the given options.
 std::string OneStream(int services, const std::string& options, const std::string& streamKeys = "") {
@@ -124,6 +124,13 @@ TEST_F(CliTest, InfoSummarisesTheProject) {
   EXPECT_EQ(t.code, 0) << t.err;
   EXPECT_THAT(t.out, HasSubstr("Terrestrisch, „Zarem DVB-T“, ID 0x3001, Version 4"));
   EXPECT_THAT(t.out, HasSubstr("Kanallisten:      2\n"));
+
+  // In a network that mixes them, a stream of the second system says which it is.
+  Result t2 = Run({"info", Example("terrestrial-t2.json")});
+  EXPECT_EQ(t2.code, 0) << t2.err;
+  EXPECT_THAT(t2.out, HasSubstr("  TS-ID 0x0501  Org ID 0x2242  474,000 MHz  8 MHz  64 QAM  8k Mode  2 Service(s)\n"));
+  EXPECT_THAT(t2.out, HasSubstr("  TS-ID 0x0502  Org ID 0x2242  626,000 MHz  DVB-T2  8 MHz  16k Mode  3 Service(s)\n"));
+  EXPECT_THAT(t2.out, HasSubstr("  TS-ID 0x0503  Org ID 0x2242  538,000 MHz  DVB-T2  10 MHz  32k Mode  1 Service(s)\n"));
 }
 
 TEST_F(CliTest, ConvertRoundTripsByteForByte) {
