@@ -216,8 +216,10 @@ void LoadStreams(TStream& stream, TNitProject& p, int fileVer) {
 }  // namespace
 
 int ProjectFileVersionFor(const TNitProject& project) {
+  // Version 2 knows one delivery system a network type: the first of each.
+  const TDeliverySystem& single = *DeliverySystemsOf(project.NetworkType).front();
   for (const auto& s : project.Streams)
-    if (s->Kind() == TDeliveryKind::T2) return kMixedStreamsVersion;
+    if (&DeliverySystemOf(*s) != &single) return kMixedStreamsVersion;
   return 2;
 }
 

@@ -10,8 +10,8 @@ namespace quillon {
 class TStream;
 
 // The file version a project needs: 2 for cable and DVB-T projects (what every earlier
-// program reads), 3 once a stream is DVB-T2, which earlier programs refuse by its
-// version instead of misreading it.
+// program reads), 3 once a stream uses another delivery system of its network (DVB-T2),
+// which earlier programs refuse by its version instead of misreading it.
 int ProjectFileVersionFor(const TNitProject& project);
 
 // Writes the block of `project`, with `nit` as its NIT container, in the form of
