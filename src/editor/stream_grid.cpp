@@ -211,8 +211,12 @@ bool TStreamGridTable::StoreText(size_t record, int column, std::u16string_view 
     case TFieldKind::Byte: {
       TByteResult b = ParseByteText(text);
       if (b.Status == TByteParse::NotANumber) return Refuse(DialogKind::ErrorOk, editor_, EditorMsg::strsInvalidNumber);
-      if (b.Status == TByteParse::OutOfRange || b.Value < f->Min || b.Value > f->Max)
-        return Refuse(DialogKind::ErrorOk, editor_, EditorMsg::strsInvalidByte);
+      if (b.Status == TByteParse::OutOfRange || b.Value < f->Min || b.Value > f->Max) {
+        if (f->Min == 0 && f->Max == 255) return Refuse(DialogKind::ErrorOk, editor_, EditorMsg::strsInvalidByte);
+        Dialogs().Show(DialogKind::ErrorOk, Format(editor_.Messages().CText(EditorMsg::strsInvalidInRange),
+                                                   static_cast<long long>(f->Min), static_cast<long long>(f->Max)));
+        return false;
+      }
       v = b.Value;
       break;
     }

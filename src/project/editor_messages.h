@@ -24,6 +24,7 @@ enum class EditorMsg {
   strsExportUnconfirmed,
   strsInvalidNumber,
   strsInvalidByte,
+  strsInvalidInRange,
   strsConnected,
   strsDisconnected,
   strsExportException,
@@ -65,6 +66,8 @@ inline constexpr TMessageRow<EditorMsg> kEditorMessageRows[] = {
     // Grid cells that take a number (frequency, symbol rate, TSI, MFI).
     {EditorMsg::strsInvalidNumber, "strsInvalidNumber", "Eingegebener Wert ist keine gültige Zahl!"},
     {EditorMsg::strsInvalidByte, "strsInvalidByte", "Eingegebener Wert ist ungültig (0..255)!"},
+    // A number cell of a smaller range: its lowest and highest value.
+    {EditorMsg::strsInvalidInRange, "strsInvalidInRange", "Eingegebener Wert ist ungültig (%lld..%lld)!"},
     // The upload's status line.
     {EditorMsg::strsConnected, "strsConnected", "Verbunden"},
     {EditorMsg::strsDisconnected, "strsDisconnected", "Getrennt"},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "descriptors/logical_channel.h"
+#include "delivery/t2.h"
 #include "editor/cell_rules.h"
 #include "editor/service_grid.h"
 #include "editor/stream_grid.h"
@@ -250,6 +251,63 @@ TEST_F(GridTest, TimeSlicingAndMpeFecTakeBytes) {
           << U8(c.text);
     }
   }
+}
+
+// A terrestrial network mixes DVB-T and DVB-T2 rows: "System" switches a row, the shared
+// columns offer each row's own codes, and a column of the other system takes nothing.
+TEST_F(GridTest, DvbT2RowsInTheTerrestrialGrid) {
+  editor.SetNetworkType(TNetworkType::Terrestrial);
+  TStreamGridTable grid(editor, TNetworkType::Terrestrial);
+  editor.AddStream();
+  editor.Stream(0)->SetTSID(0x0401);
+  editor.AddService(0, 0x01);
+  editor.ResetModified();
+  const int system = grid.ColumnOf("system"), bandwidth = grid.ColumnOf("bandwidth"),
+            priority = grid.ColumnOf("priority"), plp = grid.ColumnOf("plpId"), tfs = grid.ColumnOf("tfs"),
+            cells = grid.ColumnOf("cells");
+
+  EXPECT_FALSE(grid.Editable(0, plp)) << "a DVB-T row has no PLP";
+  EXPECT_FALSE(grid.SetText(0, plp, u"1"));
+  EXPECT_TRUE(grid.SetText(0, system, u"DVB-T2"));
+  EXPECT_TRUE(editor.Modified());
+  ASSERT_EQ(editor.Stream(0)->Kind(), TDeliveryKind::T2);
+  EXPECT_EQ(editor.Stream(0)->TSID(), 0x0401) << "the head stays";
+  EXPECT_EQ(editor.Stream(0)->ServiceList().size(), 1u) << "the services stay";
+
+  EXPECT_EQ(Texts(grid.CellPickList(0, bandwidth)),
+            (std::vector<std::string>{"8 MHz", "7 MHz", "6 MHz", "5 MHz", "10 MHz", "1,712 MHz"}));
+  EXPECT_TRUE(grid.SetText(0, bandwidth, u"1,712 MHz"));
+  EXPECT_EQ(static_cast<TT2DescrData&>(*editor.Stream(0)).Bandwidth(), 5);
+  EXPECT_FALSE(grid.Editable(0, priority));
+  EXPECT_EQ(U8(grid.Text(0, priority)), "");
+  EXPECT_FALSE(grid.Editable(0, cells)) << "cells are edited in their dialog";
+  EXPECT_NE(grid.ListField(0, cells), nullptr);
+
+  struct Case {
+    int column;
+    const char16_t* text;
+    const char* message;
+  } const cases[] = {
+      {plp, u"255", nullptr},
+      {plp, u"256", "Eingegebener Wert ist ungültig (0..255)!"},
+      {tfs, u"1", nullptr},
+      {tfs, u"2", "Eingegebener Wert ist ungültig (0..1)!"},
+  };
+  for (const Case& c : cases) {
+    dialogs.Clear();
+    grid.SetText(0, c.column, c.text);
+    EXPECT_EQ(Boxes(dialogs), c.message ? std::vector<std::string>{Box(DialogKind::ErrorOk, c.message)}
+                                        : std::vector<std::string>{})
+        << U8(c.text);
+  }
+  const auto& t2 = static_cast<TT2DescrData&>(*editor.Stream(0));
+  EXPECT_EQ(t2.PlpId(), 255);
+  EXPECT_EQ(t2.Tfs(), 1);
+
+  // And back: DVB-T with its defaults.
+  EXPECT_TRUE(grid.SetText(0, system, u"DVB-T"));
+  EXPECT_EQ(U8(grid.Text(0, bandwidth)), "8 MHz");
+  EXPECT_EQ(U8(grid.Text(0, plp)), "");
 }
 
 TEST_F(GridTest, PickListsStoreTheCodeOfTheChosenEntry) {
