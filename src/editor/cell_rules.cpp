@@ -57,10 +57,13 @@ std::optional<int64_t> ReadInteger(std::u16string_view text) {
   return negative ? -value : value;
 }
 
-std::optional<uint16_t> ParseIDText(std::u16string_view text) {
+std::optional<int64_t> ReadIDInteger(std::u16string_view text) {
   text = Trimmed(text);
-  std::optional<int64_t> v =
-      StartsWithHexPrefix(text) ? ReadInteger(u"$" + std::u16string(text.substr(2))) : ReadInteger(text);
+  return StartsWithHexPrefix(text) ? ReadInteger(u"$" + std::u16string(text.substr(2))) : ReadInteger(text);
+}
+
+std::optional<uint16_t> ParseIDText(std::u16string_view text) {
+  std::optional<int64_t> v = ReadIDInteger(text);
   if (!v || *v < 1 || *v > 0xFFFF) return std::nullopt;
   return static_cast<uint16_t>(*v);
 }

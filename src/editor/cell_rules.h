@@ -16,8 +16,9 @@ namespace quillon {
 // for 64 bits saturates, so that range checks refuse it like any other big number.
 std::optional<int64_t> ReadInteger(std::u16string_view text);
 
-// The ID rule: "0x" (either case) and hexadecimal digits, or an integer as above;
-// accepted in 1..65535.
+// "0x" (either case) and hexadecimal digits, or an integer as above; no range.
+std::optional<int64_t> ReadIDInteger(std::u16string_view text);
+// The ID rule: such a number, accepted in 1..65535.
 std::optional<uint16_t> ParseIDText(std::u16string_view text);
 // "0x00FF": "0x" and four upper-case hexadecimal digits.
 std::u16string IDText(uint16_t id);

@@ -1,5 +1,5 @@
-// Pictures of the editing grids and the channel-list dialog with a small project, for the
-// documentation and for a look at them. They go to $QUILLON_SHOTS_DIR when it is set
+// Pictures of the editing grids, the channel-list and cells dialogs and the decoded tree of
+// a DVB-T2 stream with a small project, for the documentation and for a look at them. They go to $QUILLON_SHOTS_DIR when it is set
 // (QUILLON_SHOTS_DIR=docs build/tests/gui_grid_shots_test), else to a temporary folder.
 #include <QDir>
 #include <QPainter>
@@ -8,14 +8,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
+#include <functional>
 
 #include "editor/ui/ch_list_form.h"
 #include "editor/ui/grid_view.h"
 #include "editor/ui/service_icons.h"
+#include "editor/ui/t2_cells_form.h"
 #include "editor/ui/table_edit_frame.h"
 #include "platform/dialogs.h"
 #include "support/grid_fixture.h"
 #include "support/test_util.h"
+#include "viewer/ui/table_tree_form.h"
+#include "vocabulary/number_text.h"
 #include "widgets/radio_group.h"
 
 using namespace quillon;
@@ -30,6 +35,9 @@ class GridShotsTest : public QObject {
   void terrestrialGrids();
   void channelLists();
   void serviceIcons();
+  void t2Grids();
+  void t2Cells();
+  void t2Tree();
 
  private:
   void Save(QWidget* w, const QString& file) { Save(w->grab(), file); }
@@ -38,6 +46,8 @@ class GridShotsTest : public QObject {
   }
   // A panel on the NIT-Editor page with streams and services of every kind of icon.
   std::unique_ptr<TTableEditFrame> Panel(bool terrestrial);
+  // The terrestrial panel with TS 2 (row 2 of 3) turned into a DVB-T2 stream with cells.
+  std::unique_ptr<TTableEditFrame> T2Panel();
 
   RecordingDialogs dialogs;
   ScopedDialogs scoped{dialogs};
@@ -145,6 +155,80 @@ void GridShotsTest::serviceIcons() {
                  images[i]);
   p.end();
   Save(sheet, "service-icons.png");
+}
+
+std::unique_ptr<TTableEditFrame> GridShotsTest::T2Panel() {
+  auto frame = Panel(true);
+  TNitEditor& e = frame->Editor();
+  const size_t ts2 = 2;  // added as 3, 1, 2
+  e.SetStreamSystem(ts2, TDeliveryKind::T2);
+  auto& t2 = static_cast<TT2DescrData&>(*e.Stream(ts2));
+  t2.SetPlpId(1);
+  t2.SetT2SystemId(0x8001);
+  t2.SetTfs(1);
+  t2.Cells() = {{0x0001, {490.0L, 506.0L}, {{1, 514.0L}, {2, 522.0L}}},
+                {0x0002, {538.0L}, {}},
+                {0x0010, {554.0L, 570.0L}, {{5, 578.0L}}}};
+  frame->RefreshFromEditor();
+  auto* streams = Child<TGridView>(frame.get(), "vtTerrestDescr");
+  streams->setCurrentIndex(streams->model()->index(1, 0));
+  return frame;
+}
+
+// Wide enough for the shared columns, the system and the DVB-T2 columns side by side.
+void GridShotsTest::t2Grids() {
+  SetDecimalSeparator(u',');
+  auto frame = T2Panel();
+  frame->resize(1000, TTableEditFrame::kDesignedClientSize.height());
+  auto* streams = Child<TGridView>(frame.get(), "vtTerrestDescr");
+  QTest::qWait(20);
+  streams->horizontalScrollBar()->setValue(streams->horizontalScrollBar()->maximum());
+  QTest::qWait(20);
+  Save(frame.get(), "grids-t2.png");
+}
+
+void GridShotsTest::t2Cells() {
+  SetDecimalSeparator(u',');
+  auto frame = T2Panel();
+  auto* streams = Child<TGridView>(frame.get(), "vtTerrestDescr");
+  QTest::qWait(20);
+  const bool shot = RunModal<TT2CellsForm>(
+      [&] { DoubleClickCell(streams, 1, 20); },
+      [&](TT2CellsForm& dialog) {
+        dialog.Grid()->setCurrentIndex(dialog.Grid()->model()->index(0, 1));
+        dialog.Grid()->setFocus();
+        QTest::qWait(20);
+        Save(&dialog, "t2-cells.png");
+      },
+      "btnCancel");
+  QVERIFY(shot);
+}
+
+// The NIT-Vorschau page with the DVB-T2 stream's delivery descriptor opened down to its
+// sub-cells.
+void GridShotsTest::t2Tree() {
+  SetDecimalSeparator(u',');
+  auto frame = T2Panel();
+  frame->PageControl1()->setCurrentIndex(2);
+  QTreeView* view = Child<TPSISITableTreeForm>(frame.get(), "FNITTree")->TableTree();
+  QAbstractItemModel* m = view->model();
+  std::function<QModelIndex(const QModelIndex&)> find = [&](const QModelIndex& parent) -> QModelIndex {
+    for (int r = 0; r < m->rowCount(parent); ++r) {
+      const QModelIndex i = m->index(r, 0, parent);
+      if (i.data().toString() == "T2 Delivery System Descriptor") return i;
+      if (QModelIndex found = find(i); found.isValid()) return found;
+    }
+    return {};
+  };
+  const QModelIndex descriptor = find({});
+  QVERIFY(descriptor.isValid());
+  for (QModelIndex i = descriptor.parent(); i.isValid(); i = i.parent()) view->expand(i);
+  view->expandRecursively(descriptor);
+  view->setCurrentIndex(descriptor);
+  // Its transport-stream entry heads the page.
+  view->scrollTo(descriptor.parent(), QAbstractItemView::PositionAtTop);
+  QTest::qWait(20);
+  Save(frame.get(), "tree-t2.png");
 }
 
 QTEST_MAIN(GridShotsTest)

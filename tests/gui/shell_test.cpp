@@ -21,6 +21,8 @@
 #include "app/version_info.h"
 #include "editor/core_messages.h"
 #include "editor/ui/ch_list_form.h"
+#include "editor/ui/t2_cells_form.h"
+#include "editor/ui/table_edit_frame.h"
 #include "platform/ini_file.h"
 #include "platform/language.h"
 #include "support/app_fixture.h"
@@ -323,6 +325,8 @@ void ShellTest::languageFileCoversEveryText() {
   TQtDialogs dialogs;
   TChListDataList lists;
   TChListForm chLists(nullptr, lists);
+  QVERIFY(form.TableFrame());
+  TT2CellsForm t2Cells(nullptr, form.TableFrame()->Editor(), 0);
   EntryFieldTexts();
   AttachCoreMessages();
   StartText(StartMsg::Usage);

@@ -1,11 +1,13 @@
 #include "editor/ui/nit_edit_grids.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 
 #include "editor/ui/grid_model.h"
 #include "editor/ui/grid_view.h"
 #include "editor/ui/service_icons.h"
+#include "editor/ui/t2_cells_form.h"
 
 namespace quillon {
 
@@ -34,7 +36,9 @@ TNitEditGrids::TNitEditGrids(TNitEditor& editor, QWidget* parent)
   terrestView_ = MakeView(parent, "vtTerrestDescr", terrestModel_, true);
   serviceView_ = MakeView(parent, "vtServices", serviceModel_, true);
   cableView_->SetColumnWidths({54, 54, 54, 64, 92, 72, 76});
-  terrestView_->SetColumnWidths({54, 54, 54, 64, 70, 116, 38, 38, 88, 214, 86, 86, 66});
+  // The DVB-T columns, then System, PLP-ID, T2-System-ID, SISO/MISO, Weitere Freq., TFS;
+  // the cells column takes the rest.
+  terrestView_->SetColumnWidths({54, 54, 54, 64, 70, 116, 38, 38, 88, 214, 86, 86, 66, 100, 64, 52, 90, 76, 86, 40});
   // The channel-list column, when shown, keeps its width and the grid scrolls to it.
   serviceView_->horizontalHeader()->setStretchLastSection(false);
   serviceView_->SetColumnWidths({168, 70, 60, 96, 124, 160});
@@ -46,6 +50,9 @@ TNitEditGrids::TNitEditGrids(TNitEditor& editor, QWidget* parent)
   connect(serviceView_, &TGridView::CurrentRecordChanged, this, &TNitEditGrids::FocusChanged);
   for (TGridModel* m : {cableModel_, terrestModel_, serviceModel_})
     connect(m, &TGridModel::CellEdited, this, &TNitEditGrids::Edited);
+  // A list cell cannot be edited in place; a double click or Return opens its dialog.
+  connect(terrestView_, &QAbstractItemView::doubleClicked, this, &TNitEditGrids::OpenListCell);
+  terrestView_->installEventFilter(this);
 }
 
 TNitEditGrids::~TNitEditGrids() = default;
@@ -112,6 +119,28 @@ void TNitEditGrids::FollowHDOption(bool checked) {
 
 void TNitEditGrids::FollowVariant(TLcnVariant variant) {
   serviceView_->setColumnHidden(TServiceGridTable::kChannelList, variant != TLcnVariant::NorDigV2);
+}
+
+bool TNitEditGrids::OpenListCell(const QModelIndex& index) {
+  const int record = terrestModel_->RecordAt(index.row());
+  if (record < 0 || !terrestTable_.ListField(static_cast<size_t>(record), index.column())) return false;
+  if (editor_.Stream(static_cast<size_t>(record))->Kind() != TDeliveryKind::T2) return false;
+  TT2CellsForm form(terrestView_->window(), editor_, static_cast<size_t>(record));
+  form.exec();
+  if (form.Applied()) {
+    terrestModel_->Refresh();
+    emit Edited();
+  }
+  return true;
+}
+
+bool TNitEditGrids::eventFilter(QObject* watched, QEvent* event) {
+  // Return also reaches the grid from a cell editor it ends; only the grid's own counts.
+  if (watched == terrestView_ && event->type() == QEvent::KeyPress && !terrestView_->IsEditing()) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && OpenListCell(terrestView_->currentIndex())) return true;
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void TNitEditGrids::SetHeaders(const QStringList& cable, const QStringList& terrestrial, const QStringList& services) {

@@ -1,7 +1,8 @@
 #pragma once
 // The three grids of the "NIT-Editor" page over one editor: vtCableDescr, vtTerrestDescr
 // and vtServices. The focused transport-stream row decides which services the services
-// grid shows; the editor remembers that row as its selected one.
+// grid shows; the editor remembers that row as its selected one. A double click or Return
+// on the cells column of a DVB-T2 row opens the cells dialog.
 #include <QObject>
 #include <QStringList>
 
@@ -9,6 +10,8 @@
 #include "editor/service_grid.h"
 #include "editor/stream_grid.h"
 
+class QEvent;
+class QModelIndex;
 class QWidget;
 
 namespace quillon {
@@ -53,11 +56,19 @@ class TNitEditGrids : public QObject {
   // Header texts in the active language (empty lists: the German ones).
   void SetHeaders(const QStringList& cable, const QStringList& terrestrial, const QStringList& services);
 
+  // The dialog of a list cell (a DVB-T2 stream's cells) at `index` of the terrestrial
+  // grid; nothing for other cells. True when a dialog was shown.
+  bool OpenListCell(const QModelIndex& index);
+
  signals:
   // The focused row of a grid moved to another record; buttons follow.
   void FocusChanged();
   // A cell edit was taken.
   void Edited();
+
+ protected:
+  // Return on the terrestrial grid opens a list cell's dialog.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void StreamFocusChanged(int record);

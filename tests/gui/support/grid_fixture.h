@@ -72,24 +72,40 @@ inline QStringList ColumnTexts(TGridView* view, int column) {
   return texts;
 }
 
-// Clicks `opener` of `root`, which opens a modal dialog of type D, runs `work` on the
-// dialog while it is shown and clicks its button `closer`. True when the dialog closed;
-// a dialog that refuses is hidden, so that the test never waits on it.
+// Does `open`, which opens a modal dialog of type D, runs `work` on the dialog while it is
+// shown and clicks its button `closer` (none: `work` closes it). True when the dialog
+// closed; a dialog that refuses is hidden, so that the test never waits on it.
 template <class D>
-bool RunModal(QWidget* root, const char* opener, const std::function<void(D&)>& work, const char* closer) {
+bool RunModal(const std::function<void()>& open, const std::function<void(D&)>& work, const char* closer) {
   bool closed = false;
   QTimer::singleShot(0, [&] {
     auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
     if (!dialog) return;
     work(*dialog);
-    Click(dialog, closer);
+    if (closer) Click(dialog, closer);
     closed = !dialog->isVisible();
     if (!closed) dialog->hide();
   });
-  Click(root, opener);
+  open();
   // Without a dialog the timer fires here, while what it refers to still exists.
   QCoreApplication::processEvents();
   return closed;
+}
+
+// The same with a click on the button `opener` of `root`.
+template <class D>
+bool RunModal(QWidget* root, const char* opener, const std::function<void(D&)>& work, const char* closer) {
+  return RunModal<D>([&] { Click(root, opener); }, work, closer);
+}
+
+// Double-clicks a cell as a user does, scrolled into view first.
+inline void DoubleClickCell(TGridView* view, int row, int column) {
+  const QModelIndex index = view->model()->index(row, column);
+  view->scrollTo(index);
+  const QPoint at = view->visualRect(index).center();
+  // A double click starts with a click, which makes the cell current.
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
 }
 
 // The entry of a country in the channel-list dialog's drop-down list, or -1.
