@@ -206,7 +206,8 @@ class TT2System : public TDeliverySystem {
     for (const TT2Cell& cell : r.Cells()) {
       TT2CellEntry& e = d->Cells.emplace_back();
       e.CellID = cell.CellID;
-      const std::vector<long double>& frequencies = cell.Frequencies;
+      // A cell without a frequency of its own is on the stream's.
+      const std::vector<long double> frequencies = cell.Frequencies.empty() ? std::vector{r.Freq()} : cell.Frequencies;
       if (!r.Tfs() && frequencies.size() != 1)
         throw QuillonError(values.StreamName() + ": " +
                            Format(Texts().CText(T2Text::CellFrequencies), unsigned{cell.CellID}, frequencies.size()));

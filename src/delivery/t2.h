@@ -24,7 +24,8 @@ struct TT2Subcell {
   bool operator==(const TT2Subcell& o) const;
 };
 
-// A cell: its id and centre frequencies (one, or several under time-frequency slicing).
+// A cell: its id and centre frequencies (one, or several under time-frequency slicing;
+// none: the stream's frequency).
 struct TT2Cell {
   uint16_t CellID = 0;
   std::vector<long double> Frequencies;  // MHz

@@ -278,6 +278,18 @@ TEST(T2BuildTest, EveryFieldReachesTheDecodedTable) {
   }
 }
 
+TEST(T2BuildTest, ACellWithoutFrequencyIsOnTheStreams) {
+  TNitProject p;
+  p.NetworkType = TNetworkType::Terrestrial;
+  p.Streams.push_back(T2Stream(9, {Cell(6, {}), Cell(7, {474.0L})}));
+  TNIT nit;
+  ASSERT_TRUE(BuildNit(p, nit).Ok);
+  const TT2DelivSysDescriptor& d = T2Of(*nit.Actual(), 0);
+  ASSERT_EQ(d.Cells.size(), 2u);
+  EXPECT_EQ(d.Cells[0].CentreFreqs, std::vector<uint32_t>{TenHertz(626.0L)});
+  EXPECT_EQ(d.Cells[1].CentreFreqs, std::vector<uint32_t>{TenHertz(474.0L)});
+}
+
 TEST(T2BuildTest, TheShortFormCarriesPlpAndSystemOnly) {
   TNitProject p = MixedProject();
   static_cast<TT2DescrData&>(*p.Streams[1]).SetShortForm(1);
@@ -294,7 +306,6 @@ TEST(T2BuildTest, CellsTheDescriptorCannotCarryStopTheBuild) {
     const char* message;
   } const cases[] = {
       {"two frequencies without TFS", {Cell(5, {474.0L, 482.0L})}, 0, "Zelle 5 hat 2 Mittenfrequenzen"},
-      {"no frequency without TFS", {Cell(6, {})}, 0, "Zelle 6 hat 0 Mittenfrequenzen"},
       {"a frequency beyond 42949,67295 MHz", {Cell(1, {50000.0L})}, 0, "Die Mittenfrequenz 50000 MHz"},
       {"a transposer frequency below 0", {Cell(1, {474.0L}, {{1, -1.0L}})}, 0, "Die Mittenfrequenz -1 MHz"},
       {"more than a descriptor holds", std::vector<TT2Cell>(40, Cell(1, {474.0L})), 0, "brauchen 286 Byte"},
