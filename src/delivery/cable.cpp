@@ -85,6 +85,26 @@ class TCableSystem : public TDeliverySystem {
     return fields;
   }
 
+  bool Describes(const TBasicDescriptor& d) const override {
+    return dynamic_cast<const TCableDelivSysDescriptor*>(&d) != nullptr;
+  }
+
+  // A digit above 9 reads as its value: BCD the build never writes, but no loss of bits.
+  std::unique_ptr<TTransportStreamData> FromDescriptor(const TBasicDescriptor& descriptor,
+                                                       std::vector<TDifferingBits>& differing) const override {
+    const auto& d = dynamic_cast<const TCableDelivSysDescriptor&>(descriptor);
+    auto r = std::make_unique<CD>();
+    r->SetFreq(static_cast<long double>(BcdAsDecimal(d.Freq)) / kCableFrequencyScale.Factor);
+    r->SetSymbRate(static_cast<long double>(BcdAsDecimal(d.Symb)) / kSymbolRateScale.Factor);
+    r->SetFECOut(d.FECo);
+    r->SetModu(d.Modu);
+    r->SetFECIn(d.FECi);
+    NoteBits(differing, "reserved_future_use", d.ReservedFU, 0x0FFF);
+    NoteBits(differing, "frequency", d.Freq, DecimalDigitsAsBcd(BcdAsDecimal(d.Freq) % 80000000));
+    NoteBits(differing, "symbol_rate", d.Symb, DecimalDigitsAsBcd(BcdAsDecimal(d.Symb) % 10000000));
+    return r;
+  }
+
   std::unique_ptr<TBasicDescriptor> DeliveryDescriptor(const TTransportStreamData& stream,
                                                        const TDescriptorValues& values) const override {
     const auto& r = static_cast<const CD&>(stream);

@@ -22,6 +22,16 @@ uint32_t DecimalDigitsAsBcd(uint32_t v) {
   return bcd;
 }
 
+uint32_t BcdAsDecimal(uint32_t bcd) {
+  uint32_t v = 0;
+  for (int shift = 28; shift >= 0; shift -= 4) v = v * 10 + ((bcd >> shift) & 0xF);
+  return v;
+}
+
+void NoteBits(std::vector<TDifferingBits>& out, const char* field, uint32_t carried, uint32_t written) {
+  if (carried != written) out.push_back({field, carried, written});
+}
+
 std::unique_ptr<TTransportStreamData> TDeliverySystem::Converted(const TTransportStreamData& from) const {
   std::unique_ptr<TTransportStreamData> to = NewStream();
   to->SetIdent(from.Ident());

@@ -49,6 +49,20 @@ class TDescriptorValues {
   virtual std::string StreamName() const = 0;
 };
 
+// A field of a received descriptor whose value the build would not write back: its name
+// in the descriptor, what was carried and what the build writes.
+struct TDifferingBits {
+  const char* Field;
+  uint32_t Carried;
+  uint32_t Written;
+};
+// Appends to `out` when `carried` differs from `written`.
+void NoteBits(std::vector<TDifferingBits>& out, const char* field, uint32_t carried, uint32_t written);
+
+// A BCD number of `digits` digits (as the cable delivery descriptor carries them) as its
+// decimal value: 0x03460000 is 3460000.
+uint32_t BcdAsDecimal(uint32_t bcd);
+
 class TDeliverySystem {
  public:
   virtual ~TDeliverySystem() = default;
@@ -71,6 +85,14 @@ class TDeliverySystem {
   // The descriptor that tells receivers how to tune to `stream`, a record of this kind.
   virtual std::unique_ptr<TBasicDescriptor> DeliveryDescriptor(const TTransportStreamData& stream,
                                                                const TDescriptorValues& values) const = 0;
+
+  // The other way, for streams read from a NIT: whether `d` is this system's delivery
+  // descriptor, and the record it describes (head and own fields; no services). Bits the
+  // descriptor carries that the build would write otherwise (reserved bits) are listed
+  // in `differing`, for the importer to report.
+  virtual bool Describes(const TBasicDescriptor& d) const = 0;
+  virtual std::unique_ptr<TTransportStreamData> FromDescriptor(const TBasicDescriptor& d,
+                                                               std::vector<TDifferingBits>& differing) const = 0;
 
   // A record of this kind with `from`'s head and services and this kind's defaults: the
   // row whose system is switched in the grid.

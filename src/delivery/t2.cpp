@@ -188,6 +188,39 @@ class TT2System : public TDeliverySystem {
     return fields;
   }
 
+  bool Describes(const TBasicDescriptor& d) const override {
+    return dynamic_cast<const TT2DelivSysDescriptor*>(&d) != nullptr;
+  }
+
+  std::unique_ptr<TTransportStreamData> FromDescriptor(const TBasicDescriptor& descriptor,
+                                                       std::vector<TDifferingBits>& differing) const override {
+    const auto& d = dynamic_cast<const TT2DelivSysDescriptor&>(descriptor);
+    auto r = std::make_unique<T2>();
+    r->SetPlpId(d.PlpID);
+    r->SetT2SystemId(d.T2SystemID);
+    r->SetShortForm(d.Details ? 0 : 1);
+    if (!d.Details) return r;
+    r->SetSisoMiso(d.SisoMiso);
+    r->SetBandwidth(d.Bandwidth);
+    r->SetGuardInterval(d.GuardInterval);
+    r->SetTransmissionMode(d.TransMode);
+    r->SetOtherFrequency(d.OtherFreqFlag);
+    r->SetTfs(d.TfsFlag);
+    NoteBits(differing, "reserved_future_use", d.ReservedFU, 3);
+    const auto mhz = [](uint32_t tenHertz) { return static_cast<long double>(tenHertz) / kCentreFrequencyScale.Factor; };
+    for (const TT2CellEntry& e : d.Cells) {
+      TT2Cell& cell = r->Cells().emplace_back();
+      cell.CellID = e.CellID;
+      for (uint32_t f : e.CentreFreqs) cell.Frequencies.push_back(mhz(f));
+      for (const TT2SubCellEntry& s : e.SubCells) cell.Subcells.push_back({s.CellIDExt, mhz(s.TransFreq)});
+      if (d.TfsFlag) NoteBits(differing, "frequency_loop_length", e.FreqLoopLen, 4 * e.CentreFreqs.size());
+      NoteBits(differing, "subcell_info_loop_length", e.SubCellLen, 5 * e.SubCells.size());
+    }
+    // The head frequency of a stream of cells: its first cell's.
+    if (!r->Cells().empty() && !r->Cells()[0].Frequencies.empty()) r->SetFreq(r->Cells()[0].Frequencies[0]);
+    return r;
+  }
+
   std::unique_ptr<TBasicDescriptor> DeliveryDescriptor(const TTransportStreamData& stream,
                                                        const TDescriptorValues& values) const override {
     const auto& r = static_cast<const T2&>(stream);

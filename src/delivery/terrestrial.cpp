@@ -120,6 +120,31 @@ class TTerrestrialSystem : public TDeliverySystem {
     return fields;
   }
 
+  bool Describes(const TBasicDescriptor& d) const override {
+    return dynamic_cast<const TTerrestDelivSysDescriptor*>(&d) != nullptr;
+  }
+
+  std::unique_ptr<TTransportStreamData> FromDescriptor(const TBasicDescriptor& descriptor,
+                                                       std::vector<TDifferingBits>& differing) const override {
+    const auto& d = dynamic_cast<const TTerrestDelivSysDescriptor&>(descriptor);
+    auto r = std::make_unique<TD>();
+    r->SetFreq(static_cast<long double>(d.CentreFreq) / kCentreFrequencyScale.Factor);
+    r->SetBandWidth(d.Bandwidth);
+    r->SetPriority(d.Priority);
+    r->SetTimeSliceIndicator(d.TimeSliceInd);
+    r->SetMpeFecIndictor(d.MPEFECInd);
+    r->SetConstellation(d.Constellation);
+    r->SetHierarchy(d.HierarchyInfo);
+    r->SetHPCodeRate(d.CodeRateHP);
+    r->SetLPCodeRate(d.CodeRateLP);
+    r->SetGuardInterval(d.GuardInterval);
+    r->SetMode(d.TransMode);
+    r->SetOtherFreqFlag(d.OtherFreqFlag);
+    NoteBits(differing, "reserved_future_use", d.ReservedFU1, 3);
+    NoteBits(differing, "reserved_future_use", d.ReservedFU2, 0xFFFFFFFF);
+    return r;
+  }
+
   std::unique_ptr<TBasicDescriptor> DeliveryDescriptor(const TTransportStreamData& stream,
                                                        const TDescriptorValues& values) const override {
     const auto& r = static_cast<const TD&>(stream);
