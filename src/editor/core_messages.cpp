@@ -3,6 +3,7 @@
 #include "core/rpages.h"
 #include "delivery/delivery_system.h"
 #include "editor/nit_editor.h"
+#include "import/nit_import.h"
 #include "nit/capture_reader.h"
 #include "platform/files.h"
 #include "platform/udp_socket.h"
@@ -22,6 +23,7 @@ void AttachCoreMessages() {
   TftpMessages();
   EditorMessages();
   ProjectMessages();
+  ImportMessages();
   for (const TDeliverySystem* system : DeliverySystems()) system->Noun();
 }
 
