@@ -28,6 +28,7 @@
 #include "editor/core_messages.h"
 #include "editor/decode_diagnostics.h"
 #include "editor/stream_grid.h"
+#include "import/nit_import.h"
 #include "output/headend.h"
 #include "output/nit_build.h"
 #include "project/editor_messages.h"
@@ -125,6 +126,17 @@ enum class CliMsg {
   DumpOperands,
   DumpSummary,
   DumpDetails,
+  ImportOperands,
+  ImportSummary,
+  ImportDetails,
+  ImportOutputValue,
+  ImportOutputHelp,
+  StrictHelp,
+  ImportWarning,
+  ImportStrict,
+  Imported,
+  ExitImportFailed,
+  ImportKind,
   HelpOperands,
   HelpSummary,
   HelpDetails,
@@ -256,6 +268,25 @@ inline constexpr TMessageRow<CliMsg> kCliMessageRows[] = {
      "Zeigt die NIT als Baum auf der Standardausgabe, einen Knoten je Zeile. Aus einem Projekt (.nip, "
      ".json) wird sie erst erzeugt; aus Paketen (.ts, „-“ für die Standardeingabe), einer "
      "Headend-Datei (.nit) oder rohen Abschnitten (.bin) wird die erste vollständige NIT genommen."},
+    {CliMsg::ImportOperands, "ImportOperands", "EINGABE|-"},
+    {CliMsg::ImportSummary, "ImportSummary", "ein Projekt aus der NIT einer Aufnahme machen"},
+    {CliMsg::ImportDetails, "ImportDetails",
+     "Macht aus der NIT einer Aufnahme (.ts, „-“ für die Standardeingabe, .bin, eine Headend-Datei .nit, "
+     "oder die gebaute NIT eines Projekts) ein Projekt: Netzwerk, Transportströme mit ihren Übertragungswerten, "
+     "Services mit ihren Kanalnummern, Optionen und Variante. Die Service-Namen kommen aus der SDT der "
+     "Aufnahme, wo sie eine trägt. Was die NIT trägt und ein Projekt nicht fassen kann, steht als Warnung auf "
+     "der Standardfehlerausgabe."},
+    {CliMsg::ImportOutputValue, "ImportOutputValue", "PROJEKT.nip|.json"},
+    {CliMsg::ImportOutputHelp, "ImportOutputHelp", "das Projekt, das entsteht"},
+    {CliMsg::StrictHelp, "StrictHelp", "keine Warnung hinnehmen: mit Warnungen nichts schreiben, Rückgabewert 1"},
+    {CliMsg::ImportWarning, "ImportWarning", "%s: %s"},
+    {CliMsg::ImportStrict, "ImportStrict", "%zu Warnung(en) mit „--strict“: „%s“ wurde nicht geschrieben."},
+    {CliMsg::Imported, "Imported", "Projekt mit %zu Transportström(en) und %zu Service(s) in „%s“ geschrieben."},
+    {CliMsg::ExitImportFailed, "ExitImportFailed",
+     "das Netzwerk lässt sich nicht als Projekt beschreiben, eine Warnung mit --strict, oder die NIT-Erzeugung "
+     "für .nip schlug fehl"},
+    {CliMsg::ImportKind, "ImportKind",
+     "„%s“: eine Aufnahme ist .ts, .bin, .nit oder „-“, ein Projekt .nip oder .json."},
     {CliMsg::HelpOperands, "HelpOperands", "[BEFEHL]"},
     {CliMsg::HelpSummary, "HelpSummary", "diese Übersicht, oder die Hilfe zu BEFEHL"},
     {CliMsg::HelpDetails, "HelpDetails",
@@ -329,6 +360,7 @@ struct OptionSpec {
   CliMsg help;
   bool required = false;
   bool listed = true;  // false: in no help (the tests' short time-out)
+  bool flag = false;   // takes no value
 };
 
 // Taken by every command, wherever it stands.
@@ -396,6 +428,10 @@ Args ParseArgs(const Command& command, const std::vector<std::string>& argv) {
     for (const OptionSpec& s : command.options)
       if (a == s.name) option = &s;
     if (!option) Usage(Format(Msg(CliMsg::UnknownOption), a.c_str(), command.name));
+    if (option->flag) {
+      args.options[a] = "";
+      continue;
+    }
     if (i + 1 == argv.size()) Usage(Format(Msg(CliMsg::MissingValue), a.c_str()));
     args.options[a] = argv[++i];
   }
@@ -465,7 +501,7 @@ std::string Synopsis(const Command& c) {
   std::string text = std::string("quillon-cli ") + c.name + " " + Msg(c.operands);
   for (const OptionSpec& o : c.options) {
     if (!o.listed) continue;
-    const std::string option = std::string(o.name) + " " + Msg(o.value);
+    const std::string option = o.flag ? std::string(o.name) : std::string(o.name) + " " + Msg(o.value);
     text += o.required ? " " + option : " [" + option + "]";
   }
   return text;
@@ -491,7 +527,7 @@ std::string CommandHelp(const Command& c) {
                      "\n\n";
   std::vector<std::pair<std::string, CliMsg>> options;
   for (const OptionSpec& o : c.options)
-    if (o.listed) options.emplace_back(std::string(o.name) + " " + Msg(o.value), o.help);
+    if (o.listed) options.emplace_back(o.flag ? std::string(o.name) : std::string(o.name) + " " + Msg(o.value), o.help);
   if (c.builds) options.emplace_back(kYesFlag, CliMsg::YesHelp);
   options.emplace_back(std::string("--lang ") + Msg(CliMsg::LangValue), CliMsg::LangHelp);
   options.emplace_back("-h, --help", CliMsg::CommandHelpHelp);
@@ -875,20 +911,29 @@ void LoadCapture(TNIT& nit, const std::filesystem::path& in, const std::string& 
     throw CliError(kFileError, Format(Msg(CliMsg::NoNit), in.string().c_str(), result.Error.c_str()));
 }
 
+// The --network option of dump and import.
+std::optional<uint16_t> NetworkOption(const Args& args) {
+  const auto id = args.Option("--network");
+  if (!id) return std::nullopt;
+  const std::string text = *id;
+  const bool hex = text.rfind("0x", 0) == 0 || text.rfind("0X", 0) == 0;
+  char* end = nullptr;
+  const unsigned long v = std::strtoul(text.c_str() + (hex ? 2 : 0), &end, hex ? 16 : 10);
+  if (text.size() <= (hex ? 2u : 0u) || *end != '\0' || v > 0xFFFF)
+    Usage(Format(Msg(CliMsg::BadNumber), text.c_str(), "--network", 0, 0xFFFF));
+  return static_cast<uint16_t>(v);
+}
+
+std::string LowerExtension(const std::filesystem::path& path) {
+  std::string ext = path.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext;
+}
+
 int Dump(const Args& args) {
   const std::filesystem::path in = args.positional[0];
-  std::string ext = in.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  std::optional<uint16_t> network;
-  if (auto id = args.Option("--network")) {
-    const std::string text = *id;
-    const bool hex = text.rfind("0x", 0) == 0 || text.rfind("0X", 0) == 0;
-    char* end = nullptr;
-    const unsigned long v = std::strtoul(text.c_str() + (hex ? 2 : 0), &end, hex ? 16 : 10);
-    if (text.size() <= (hex ? 2u : 0u) || *end != '\0' || v > 0xFFFF)
-      Usage(Format(Msg(CliMsg::BadNumber), text.c_str(), "--network", 0, 0xFFFF));
-    network = static_cast<uint16_t>(v);
-  }
+  const std::string ext = LowerExtension(in);
+  const std::optional<uint16_t> network = NetworkOption(args);
 
   TNIT nit;
   if (ext == ".nip" || ext == ".json") {
@@ -900,6 +945,56 @@ int Dump(const Args& args) {
   }
   const std::string text = RenderTreeText(CreateTree(nit));
   Print(text);
+  return kDone;
+}
+
+// The NIT a capture or project file names (a project's is built), imported as a project.
+// The import's warnings are printed; a network that cannot be a project ends the command.
+TImportResult ImportInput(const std::filesystem::path& in, std::optional<uint16_t> network) {
+  const std::string ext = LowerExtension(in);
+  TNIT nit;
+  TNitProject project;
+  TServiceLookup names;
+  if (ext == ".nip" || ext == ".json") {
+    // A project's own NIT: the names it gives stand in for an SDT.
+    project = LoadProject(in);
+    Build(project, nit);
+    names = [&project](uint16_t onid, uint16_t tsid, uint16_t id) -> std::optional<TServiceInfo> {
+      for (const auto& s : project.Streams)
+        if (s->OrgNetID() == onid && s->TSID() == tsid)
+          for (const auto& v : s->ServiceList())
+            if (v->ServiceID() == id) return TServiceInfo{v->ServiceName(), v->ServiceType()};
+      return std::nullopt;
+    };
+  } else if (ext == ".ts" || ext == ".nit" || ext == ".bin" || IsStandardStream(in)) {
+    LoadCapture(nit, in, ext, network);
+  } else {
+    Usage(Format(Msg(CliMsg::ImportKind), in.string().c_str()));
+  }
+  try {
+    return ImportNit(nit.Actual()->Sections() > 0 ? *nit.Actual() : *nit.Other(), names);
+  } catch (const ImportError& e) {
+    throw CliError(kFailed, Format("%s: %s", in.string().c_str(), e.what()));
+  }
+}
+
+int Import(const Args& args) {
+  const std::filesystem::path in = args.positional[0], out = args.Value("-o");
+  KindOf(out);  // a usage error before anything is read
+  if (!IsStandardStream(in)) ExpectOtherFile(in, out);
+  const TImportResult imported = ImportInput(in, NetworkOption(args));
+  for (const TImportWarning& w : imported.Warnings)
+    Dialogs().Show(DialogKind::Warning, Format(Msg(CliMsg::ImportWarning), w.Where.c_str(), w.Text.c_str()));
+  if (args.Option("--strict") && !imported.Warnings.empty())
+    throw CliError(kFailed, Format(Msg(CliMsg::ImportStrict), imported.Warnings.size(), out.string().c_str()));
+  const TNitProject& project = imported.Project;
+  TNIT nit;
+  // The stored container holds the NIT of the project it is stored with.
+  if (KindOf(out) == FileKind::Nip) Build(project, nit);
+  SaveProject(project, nit, out);
+  size_t services = 0;
+  for (const auto& s : project.Streams) services += s->ServiceList().size();
+  ShowInfo(Format(Msg(CliMsg::Imported), project.Streams.size(), services, out.string().c_str()));
   return kDone;
 }
 
@@ -939,6 +1034,11 @@ const std::vector<Command>& Commands() {
        {packetsFile}, false, {done, usage, file}},
       {"dump", Dump, M::DumpOperands, 1, 1, M::DumpSummary, M::DumpDetails,
        {{"--network", M::NetworkValue, M::NetworkHelp}}, true, {done, buildFailed, usage, file}},
+      {"import", Import, M::ImportOperands, 1, 1, M::ImportSummary, M::ImportDetails,
+       {{"-o", M::ImportOutputValue, M::ImportOutputHelp, true},
+        {"--network", M::NetworkValue, M::NetworkHelp},
+        {"--strict", M::StrictHelp, M::StrictHelp, false, true, true}},
+       true, {done, {kFailed, M::ExitImportFailed}, usage, file}},
       {"help", Help, M::HelpOperands, 0, 1, M::HelpSummary, M::HelpDetails, {}, false, {done, usage, file}},
   };
   return commands;
