@@ -518,7 +518,10 @@ struct TCaptureReader::Impl {
     if (!collector.Settled()) return false;
     if (!withSdt || sdtSettled) return true;
     // The streams of the settled NIT no longer change: read them once.
-    if (!nitStreams) nitStreams = collector.SettledStreams();
+    if (!streamsRead) {
+      nitStreams = collector.SettledStreams();
+      streamsRead = true;
+    }
     sdtSettled = nitStreams && sdt.Covers(*nitStreams);
     return sdtSettled;
   }
@@ -531,7 +534,9 @@ struct TCaptureReader::Impl {
   SectionAssembler<SdtCollector> sdtAssembler{sdt};
   bool locked = false;
   Bytes tail;  // the undecided end of the bytes fed so far
+  // Those of the settled NIT; none when its loops are broken, and then the SDT never settles.
   mutable std::optional<std::vector<std::pair<uint16_t, uint16_t>>> nitStreams;
+  mutable bool streamsRead = false;
   mutable bool sdtSettled = false;
 };
 

@@ -120,7 +120,8 @@ class TCaptureReader {
   // transport_stream_id and original_network_id. Later bytes could then only add
   // sub-tables no stream of that NIT waits for, or a second one (actual beside other) of a
   // stream that has one. A capture that never gets there (a stream whose SDT is not on
-  // air, a sub-table never completed, more sub-tables than are kept) is read to its end.
+  // air, a sub-table never completed, more sub-tables than are kept, a NIT whose loops do
+  // not fill its sections as their lengths say) is read to its end.
   // Once true, it stays true until Finish.
   bool Settled() const;
   // The end of the capture: the result the whole capture gives. The reader starts

@@ -220,6 +220,11 @@ struct SettleCase {
 TEST_F(SdtCaptureTest, SettledOnceEveryStreamOfTheNitHasItsSdt) {
   const std::pair<uint16_t, uint16_t> a{1, 0x85}, b{2, 0x85};
   const Bytes nit = test::NitSection(0x40, 0x3031, 1, 0, 0, {a, b});
+  // Its one entry's descriptor loop runs past the transport stream loop: where the streams
+  // are is anyone's guess.
+  Bytes broken = test::NitSection(0x40, 0x3031, 1, 0, 0, {a});
+  broken[17] = 0x02;
+  test::Reseal(broken);
   auto sdt = [](uint8_t tid, uint16_t tsid, uint16_t onid, uint8_t sec = 0, uint8_t last = 0) {
     return test::SdtSection(tid, tsid, onid, 1, sec, last, {{0x0100, 0x01, "Eins"}});
   };
@@ -234,6 +239,7 @@ TEST_F(SdtCaptureTest, SettledOnceEveryStreamOfTheNitHasItsSdt) {
        {false, false, false, false, true}},
       {"and for good", {nit, sdt(0x42, 1, 0x85), sdt(0x46, 2, 0x85), sdt(0x46, 9, 0x85, 0, 1)}, {false, false, true, true}},
       {"at once for a NIT without streams", {test::NitSection(0x40, 0x3031, 1, 0, 0, {})}, {true}},
+      {"never for a NIT whose loops do not add up", {broken, sdt(0x42, 1, 0x85)}, {false, false}},
       {"never without a NIT actual",
        {test::NitSection(0x41, 0x3031, 1, 0, 0, {}), sdt(0x42, 1, 0x85), sdt(0x46, 2, 0x85)},
        {false, false, false}},
