@@ -200,6 +200,20 @@ void PackSection(TByteRPages& packets, const Bytes& data, uint16_t pid, int coun
   }
 }
 
+TRPages PackSections(const std::vector<Bytes>& sections, uint16_t pid) {
+  TByteRPages packets;
+  for (const Bytes& s : sections) {
+    Bytes data(s.size() + 1, 0x00);  // pointer_field 0: the section starts right after it
+    std::copy(s.begin(), s.end(), data.begin() + 1);
+    PackSection(packets, data, pid, PacketCount(data));
+  }
+  TRPages pages;
+  pages.reserve(packets.size());
+  for (const TByteRPage& p : packets) pages.emplace_back(reinterpret_cast<const char*>(p.data()), p.size());
+  RenumberContinuity(pages);
+  return pages;
+}
+
 RawString BuildTablePackets(const TBasicTable& table) {
   TByteRPages packets;
   for (int s = 0; s < table.Sections(); ++s) {

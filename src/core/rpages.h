@@ -110,6 +110,9 @@ int PacketContinuity(const RawString& page);
 int PacketCount(const Bytes& data);
 // Appends `count` packets on `pid` carrying `data` (a SectionData, pointer byte first).
 void PackSection(TByteRPages& packets, const Bytes& data, uint16_t pid, int count);
+// Sections (table_id .. CRC_32) as the export packs them: each starts a packet of its own
+// with pointer 0, continuity counters run over all of them.
+TRPages PackSections(const std::vector<Bytes>& sections, uint16_t pid);
 // All packets of a table, continuity counters running over the whole table.
 RawString BuildTablePackets(const TBasicTable& table);
 

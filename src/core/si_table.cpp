@@ -17,8 +17,6 @@ namespace {
 constexpr char kStampSection[] = "STAMP";
 constexpr char kPmtSection[] = "PMT_PIDS";
 constexpr uint8_t kPmtTableID = 0x02;
-constexpr uint8_t kSdtOtherTableID = 0x46;
-constexpr uint16_t kSdtPID = 0x0011;
 // Page keys are two hex digits ending at FF.
 constexpr int kMaxFilePages = 256;
 // Smallest stream form of a page record: identity, completeness and three zero counts.
@@ -211,7 +209,7 @@ void TSITable::LoadFromFile(const std::filesystem::path& dat, TDecodeContext& co
     int n = static_cast<int>(ini.ReadSectionKeys(section).size());
     if (n == 0 || ini.ReadString(kStampSection, "Type", "") != "B") continue;
     TRPageInfo* record = nullptr;
-    if (ident.TableID != kSdtOtherTableID) record = infos[AddRPageInfo(ident, infos)].get();
+    if (ident.TableID != kTableIdSdtOther) record = infos[AddRPageInfo(ident, infos)].get();
     int lastTsid = -1;
     for (int k = std::max(kMaxFilePages - n, 0); k < kMaxFilePages; ++k) {
       Bytes bytes;
@@ -220,7 +218,7 @@ void TSITable::LoadFromFile(const std::filesystem::path& dat, TDecodeContext& co
       if (!ParseHexBytes(ini.ReadString(section, HexDigits(static_cast<uint64_t>(k), 2), ""), bytes)) bytes.clear();
       RawString page = ToRaw(bytes);
       int tsid = SdtTransportStreamID(page);
-      if (ident.TableID == kSdtOtherTableID) {
+      if (ident.TableID == kTableIdSdtOther) {
         // Several sub-tables share the file section: each new transport_stream_id opens
         // a record of its own.
         if (tsid >= 0 && tsid != lastTsid) {

@@ -12,6 +12,11 @@ namespace quillon {
 
 class TStream;
 
+// The SDT travels on its own PID; the table files and the capture reader name it.
+inline constexpr uint16_t kSdtPID = 0x0011;
+inline constexpr uint8_t kTableIdSdtActual = 0x42;
+inline constexpr uint8_t kTableIdSdtOther = 0x46;
+
 enum class TSITableType { sittUnknown, sittNIT, sittSDT, sittPAT, sittPMT, sittCAT, sittBAT, sittEIT, sittTDT, sittTOT };
 
 class TSITable {

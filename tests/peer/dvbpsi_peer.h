@@ -14,9 +14,11 @@
 #include <dvbpsi/descriptor.h>
 #include <dvbpsi/demux.h>
 #include <dvbpsi/nit.h>
+#include <dvbpsi/sdt.h>
 #include <dvbpsi/dr_40.h>
 #include <dvbpsi/dr_41.h>
 #include <dvbpsi/dr_44.h>
+#include <dvbpsi/dr_48.h>
 #include <dvbpsi/dr_5a.h>
 #include <dvbpsi/dr_83.h>
 
@@ -27,6 +29,9 @@ namespace quillon::peer {
 struct NitDeleter {
   void operator()(dvbpsi_nit_t* p) const { dvbpsi_nit_delete(p); }
 };
+struct SdtDeleter {
+  void operator()(dvbpsi_sdt_t* p) const { dvbpsi_sdt_delete(p); }
+};
 struct SectionsDeleter {
   void operator()(dvbpsi_psi_section_t* p) const { dvbpsi_DeletePSISections(p); }
 };
@@ -34,6 +39,7 @@ struct DescriptorDeleter {
   void operator()(dvbpsi_descriptor_t* p) const { dvbpsi_DeleteDescriptors(p); }
 };
 using NitPtr = std::unique_ptr<dvbpsi_nit_t, NitDeleter>;
+using SdtPtr = std::unique_ptr<dvbpsi_sdt_t, SdtDeleter>;
 using SectionsPtr = std::unique_ptr<dvbpsi_psi_section_t, SectionsDeleter>;
 using DescriptorPtr = std::unique_ptr<dvbpsi_descriptor_t, DescriptorDeleter>;
 
