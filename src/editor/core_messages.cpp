@@ -1,5 +1,6 @@
 #include "editor/core_messages.h"
 
+#include "check/project_check.h"
 #include "core/rpages.h"
 #include "delivery/delivery_system.h"
 #include "editor/nit_editor.h"
@@ -22,6 +23,7 @@ void AttachCoreMessages() {
   TftpMessages();
   EditorMessages();
   ProjectMessages();
+  CheckMessages();
   for (const TDeliverySystem* system : DeliverySystems()) system->Noun();
 }
 
