@@ -248,7 +248,8 @@ class TChecker {
   void Services(size_t index);
   void ChannelNumbers();
   void Build();
-  void BuildStream(size_t index, std::set<int32_t>& namedLists);
+  // Whether the build refused the stream.
+  bool BuildStream(size_t index, std::set<int32_t>& namedLists);
   void AddStop(const TBuildResult& result, size_t index, std::set<int32_t>& namedLists);
 
   const TNitProject& p_;
@@ -457,12 +458,7 @@ void TChecker::Build() {
 
   std::set<int32_t> namedLists;
   std::vector<bool> refused(p_.Streams.size(), false);
-  for (size_t i = 0; i < p_.Streams.size(); ++i) {
-    const size_t had = out_.size();
-    BuildStream(i, namedLists);
-    for (size_t k = had; k < out_.size(); ++k)
-      refused[i] = refused[i] || out_[k].Kind != TFindingKind::NoChannelListInStream;
-  }
+  for (size_t i = 0; i < p_.Streams.size(); ++i) refused[i] = BuildStream(i, namedLists);
   const bool streamRefused = std::any_of(refused.begin(), refused.end(), [](bool b) { return b; });
 
   // Whether the streams fit the table's sections: from the first build when only that
@@ -489,19 +485,20 @@ void TChecker::Build() {
         sections.Stream >= 0 ? std::optional(StreamPlace(static_cast<size_t>(sections.Stream))) : std::nullopt);
 }
 
-void TChecker::BuildStream(size_t index, std::set<int32_t>& namedLists) {
+bool TChecker::BuildStream(size_t index, std::set<int32_t>& namedLists) {
   const TTransportStreamData& r = *p_.Streams[index];
   TNitProject one = Shell(p_);
   one.NetworkName.clear();  // the network's own check says what of it is refused
   one.Streams.push_back(r.Clone());
-  bool asked = false;
+  bool asked = false, refused = false;
   for (;;) {
     const TProbe probe = Probe(one);
     if (probe.Asked && !asked) {
       asked = true;
       Add(TFindingKind::NoChannelListInStream, StreamPlace(index), Msg(CheckMsg::NoChannelListInStream));
     }
-    if (probe.Result.Ok) return;
+    if (probe.Result.Ok) return refused;
+    refused = true;
     AddStop(probe.Result, index, namedLists);
     // Without what stopped it, the build goes on to what comes after.
     switch (probe.Result.Stop) {
@@ -511,7 +508,7 @@ void TChecker::BuildStream(size_t index, std::set<int32_t>& namedLists) {
         one.AddLCDs = false;
         one.AddHDSimulLCN = false;
         break;
-      default: return;
+      default: return true;
     }
   }
 }
