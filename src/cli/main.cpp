@@ -1,7 +1,7 @@
-// quillon-cli: converts, summarises, builds, exports and uploads NIT projects without the
-// desktop program. Exit status: 0 done, 1 the build or the transfer failed, 2 usage
-// error, 3 a file could not be read or written or is malformed, 4 an upload was sent but
-// its last block was not confirmed.
+// quillon-cli: converts, summarises, checks, builds, exports and uploads NIT projects
+// without the desktop program. Exit status: 0 done, 1 the build or the transfer failed
+// (check: errors found), 2 usage error, 3 a file could not be read or written or is
+// malformed, 4 an upload was sent but its last block was not confirmed.
 #include <poll.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/check_command.h"
+#include "cli/cli_command.h"
 #include "cli/json_project.h"
 #include "core/rpages.h"
 #include "delivery/delivery_system.h"
@@ -55,8 +57,6 @@
 
 namespace quillon::cli {
 namespace {
-
-enum ExitCode { kDone = 0, kFailed = 1, kUsage = 2, kFileError = 3, kUnconfirmed = 4 };
 
 // The tool's own texts, with their German defaults.
 enum class CliMsg {
@@ -181,9 +181,9 @@ inline constexpr TMessageRow<CliMsg> kCliMessageRows[] = {
     {CliMsg::OptionsTitle, "OptionsTitle", "Optionen:"},
     {CliMsg::ExitTitle, "ExitTitle", "Rückgabewert:"},
     {CliMsg::ExitOverview, "ExitOverview",
-     "Rückgabewert: 0 erledigt, 1 Erzeugung oder Übertragung fehlgeschlagen, 2 Aufruffehler,\n"
-     "3 Datei nicht lesbar, nicht schreibbar oder fehlerhaft, 4 gesendet, aber der letzte Block\n"
-     "wurde nicht bestätigt."},
+     "Rückgabewert: 0 erledigt, 1 Erzeugung oder Übertragung fehlgeschlagen, bei „check“ Fehler\n"
+     "gefunden, 2 Aufruffehler, 3 Datei nicht lesbar, nicht schreibbar oder fehlerhaft, 4 gesendet,\n"
+     "aber der letzte Block wurde nicht bestätigt."},
     {CliMsg::CommandHelpHint, "CommandHelpHint",
      "Hilfe zu einem Befehl: quillon-cli help BEFEHL oder quillon-cli BEFEHL --help"},
     {CliMsg::SeeHelp, "SeeHelp", "Hilfe: quillon-cli --help"},
@@ -334,55 +334,30 @@ using TCliMessages = TMessageTable<CliMsg, kCliMessageRows>;
 // The tool's texts in the active language (window "TQuillonCli" of the language file).
 const TCliMessages& Messages() { return ModuleMessages<TCliMessages>("TQuillonCli"); }
 const char* Msg(CliMsg id) { return Messages().Text(id).c_str(); }
-
-// Ends the command with an exit status; an empty text prints nothing (the core has
-// already said why).
-class CliError : public std::runtime_error {
- public:
-  CliError(ExitCode code, const std::string& text) : std::runtime_error(text), code_(code) {}
-  ExitCode Code() const { return code_; }
-
- private:
-  ExitCode code_;
-};
-
-[[noreturn]] void Usage(const std::string& text) { throw CliError(kUsage, text); }
+const char* CliMessageText(CliMsg id) { return Msg(id); }
+const char* Msg(const CliText& text) { return text(); }
 
 void ShowError(const std::string& text) { Dialogs().Show(DialogKind::ErrorCancel, text); }
 void ShowInfo(const std::string& text) { Dialogs().Show(DialogKind::Information, text); }
 
 // ---------------------------------------------------------------- arguments
 
-// Every option of a command takes a value.
+// An option takes a value, unless it has no placeholder for one (a flag).
 struct OptionSpec {
   const char* name;
-  CliMsg value;  // the placeholder of the value in the help
-  CliMsg help;
+  CliText value;  // the placeholder of the value in the help
+  CliText help;
   bool required = false;
   bool listed = true;  // false: in no help (the tests' short time-out)
-  bool flag = false;   // takes no value
 };
 
 // Taken by every command, wherever it stands.
 constexpr char kYesFlag[] = "--yes";
 bool IsHelpFlag(const std::string& a) { return a == "-h" || a == "--help"; }
 
-struct Args {
-  std::vector<std::string> positional;
-  std::map<std::string, std::string> options;
-  bool help = false;  // -h or --help: the command's help instead of the command
-
-  std::optional<std::string> Option(const std::string& name) const {
-    auto it = options.find(name);
-    return it == options.end() ? std::nullopt : std::optional(it->second);
-  }
-  // An option the command requires; parsing has made sure it is there.
-  const std::string& Value(const std::string& name) const { return options.at(name); }
-};
-
 struct ExitSpec {
   ExitCode code;
-  CliMsg text;
+  CliText text;
 };
 
 // One row for each command drives the overview, the command's own help and the parsing
@@ -390,9 +365,9 @@ struct ExitSpec {
 struct Command {
   const char* name;
   int (*run)(const Args&);
-  CliMsg operands;
+  CliText operands;
   size_t minOperands, maxOperands;
-  CliMsg summary, details;
+  CliText summary, details;
   std::vector<OptionSpec> options;
   bool builds;  // builds the NIT and may ask its questions: --yes answers them
   std::vector<ExitSpec> exits;
@@ -428,8 +403,8 @@ Args ParseArgs(const Command& command, const std::vector<std::string>& argv) {
     for (const OptionSpec& s : command.options)
       if (a == s.name) option = &s;
     if (!option) Usage(Format(Msg(CliMsg::UnknownOption), a.c_str(), command.name));
-    if (option->flag) {
-      args.options[a] = "";
+    if (!option->value) {
+      args.options[a];
       continue;
     }
     if (i + 1 == argv.size()) Usage(Format(Msg(CliMsg::MissingValue), a.c_str()));
@@ -497,11 +472,14 @@ std::string Row(const std::string& left, const std::string& right, size_t column
   return row + "\n";
 }
 
+// An option with the placeholder of its value, if it takes one.
+std::string OptionText(const OptionSpec& o) { return o.value ? std::string(o.name) + " " + Msg(o.value) : o.name; }
+
 std::string Synopsis(const Command& c) {
   std::string text = std::string("quillon-cli ") + c.name + " " + Msg(c.operands);
   for (const OptionSpec& o : c.options) {
     if (!o.listed) continue;
-    const std::string option = o.flag ? std::string(o.name) : std::string(o.name) + " " + Msg(o.value);
+    const std::string option = OptionText(o);
     text += o.required ? " " + option : " [" + option + "]";
   }
   return text;
@@ -525,9 +503,9 @@ std::string Overview() {
 std::string CommandHelp(const Command& c) {
   std::string text = Format(Msg(CliMsg::CommandUsage), Synopsis(c).c_str()) + "\n" + Wrap(Msg(c.details), kLineWidth) +
                      "\n\n";
-  std::vector<std::pair<std::string, CliMsg>> options;
+  std::vector<std::pair<std::string, CliText>> options;
   for (const OptionSpec& o : c.options)
-    if (o.listed) options.emplace_back(o.flag ? std::string(o.name) : std::string(o.name) + " " + Msg(o.value), o.help);
+    if (o.listed) options.emplace_back(OptionText(o), o.help);
   if (c.builds) options.emplace_back(kYesFlag, CliMsg::YesHelp);
   options.emplace_back(std::string("--lang ") + Msg(CliMsg::LangValue), CliMsg::LangHelp);
   options.emplace_back("-h, --help", CliMsg::CommandHelpHelp);
@@ -552,7 +530,8 @@ FileKind KindOf(const std::filesystem::path& path) {
   Usage(Format(Msg(CliMsg::UnknownKind), path.string().c_str()));
 }
 
-// A project read from a .nip or .json file.
+}  // namespace
+
 TNitProject LoadProject(const std::filesystem::path& path) {
   const FileKind kind = KindOf(path);
   try {
@@ -576,6 +555,8 @@ TNitProject LoadProject(const std::filesystem::path& path) {
     throw CliError(kFileError, Format("%s: %s", path.string().c_str(), Msg(CliMsg::OutOfMemory)));
   }
 }
+
+namespace {
 
 // Refuses, before anything is read or written, an output that is the input itself
 // under another name, through a link or a hard link.
@@ -633,9 +614,13 @@ void WriteStandardOutput(ByteView bytes) {
   }
 }
 
+}  // namespace
+
 // All the tool writes to standard output goes through here, so that every failed write
 // is reported with its reason.
 void Print(const std::string& text) { WriteStandardOutput(AsBytes(text)); }
+
+namespace {
 
 // Where "-o" sends the bytes: a file, replaced once they are complete, or standard output
 // for "-".
@@ -1037,8 +1022,11 @@ const std::vector<Command>& Commands() {
       {"import", Import, M::ImportOperands, 1, 1, M::ImportSummary, M::ImportDetails,
        {{"-o", M::ImportOutputValue, M::ImportOutputHelp, true},
         {"--network", M::NetworkValue, M::NetworkHelp},
-        {"--strict", M::StrictHelp, M::StrictHelp, false, true, true}},
+        {"--strict", {}, M::StrictHelp}},
        true, {done, {kFailed, M::ExitImportFailed}, usage, file}},
+      {"check", Check, CheckCliMsg::Operands, 1, 1, CheckCliMsg::Summary, CheckCliMsg::Details,
+       {{"--json", {}, CheckCliMsg::JsonHelp}}, false,
+       {{kDone, CheckCliMsg::ExitClean}, {kFailed, CheckCliMsg::ExitErrors}, usage, file}},
       {"help", Help, M::HelpOperands, 0, 1, M::HelpSummary, M::HelpDetails, {}, false, {done, usage, file}},
   };
   return commands;
@@ -1156,6 +1144,7 @@ bool ListTextKeys() {
   if (!std::getenv("QUILLON_LIST_TEXT_KEYS")) return false;
   Messages();
   JsonMessages();
+  AttachCheckCommandTexts();
   AttachCoreMessages();
   for (const TLanguageTable* table : TLangDispatcher::Instance().Tables())
     for (const std::string& key : table->Keys()) std::printf("%s.%s\n", table->Window().c_str(), key.c_str());

@@ -1,5 +1,6 @@
 #include "editor/core_messages.h"
 
+#include "check/project_check.h"
 #include "core/rpages.h"
 #include "delivery/delivery_system.h"
 #include "editor/nit_editor.h"
@@ -24,6 +25,7 @@ void AttachCoreMessages() {
   EditorMessages();
   ProjectMessages();
   ImportMessages();
+  CheckMessages();
   for (const TDeliverySystem* system : DeliverySystems()) system->Noun();
 }
 

@@ -26,11 +26,14 @@ constexpr size_t kSectionOverhead = 13;  // header after section_length, two loo
 constexpr uint8_t kEacemReserved = 31;
 constexpr uint8_t kNorDigReserved = 1;
 
-// A build that cannot go on. The text (empty when the build stopped at a question) has
-// not been shown yet.
+// A build that cannot go on, and why. The text (empty when the build stopped at a
+// question) has not been shown yet.
 class BuildStopped : public QuillonError {
  public:
-  using QuillonError::QuillonError;
+  BuildStopped(const std::string& text, TBuildStop why) : QuillonError(text), Why(why) {}
+  TBuildStop Why;
+  std::optional<TQuantity> Quantity;
+  int32_t ChannelListID = -1;
 };
 
 const TEditorMessages& Messages() { return EditorMessages(); }
@@ -42,8 +45,8 @@ std::string LimitText(EditorMsg first) {
                 Text(EditorMsg::strsMldgNITFail).c_str());
 }
 
-[[noreturn]] void Unrepresentable(const std::string& what) {
-  throw BuildStopped(what + "\r\n" + Text(EditorMsg::strsMldgNITFail));
+BuildStopped Unrepresentable(const std::string& what, TBuildStop why) {
+  return BuildStopped(what + "\r\n" + Text(EditorMsg::strsMldgNITFail), why);
 }
 
 std::string Number(long double x) { return Format("%.10Lg", x); }
@@ -94,8 +97,11 @@ class TStreamValues : public TDescriptorValues {
     std::optional<uint32_t> v = ScaledValue(value, scale);
     if (!v) {
       const TQuantityTexts t = TextsOf(scale.Quantity);
-      Unrepresentable(Format(CText(EditorMsg::strsOutsideRange), StreamName().c_str(), CText(t.Name),
-                             Number(value).c_str(), t.Unit, CText(t.Range)));
+      BuildStopped stop = Unrepresentable(Format(CText(EditorMsg::strsOutsideRange), StreamName().c_str(),
+                                                 CText(t.Name), Number(value).c_str(), t.Unit, CText(t.Range)),
+                                          TBuildStop::Value);
+      stop.Quantity = scale.Quantity;
+      throw stop;
     }
     return *v;
   }
@@ -191,9 +197,11 @@ void TNitBuilder::Start() {
 
   const std::u16string& name = p_.NetworkName;
   if (name.size() > kMaxDescriptorBody)
-    Unrepresentable(Format(CText(EditorMsg::strsNameTooLong), name.size(), kMaxDescriptorBody));
+    throw Unrepresentable(Format(CText(EditorMsg::strsNameTooLong), name.size(), kMaxDescriptorBody),
+                          TBuildStop::NetworkName);
   if (std::optional<char32_t> c = FirstWideCharacter(name))
-    Unrepresentable(Format(CText(EditorMsg::strsNameWideChar), static_cast<unsigned>(*c)));
+    throw Unrepresentable(Format(CText(EditorMsg::strsNameWideChar), static_cast<unsigned>(*c)),
+                          TBuildStop::NetworkName);
 
   section_ = AddNITSection();
   auto nameDescriptor = std::make_unique<TNetworkNameDescriptor>();
@@ -218,13 +226,14 @@ void TNitBuilder::AddStream(const TTransportStreamData& r, size_t position) {
   std::unique_ptr<TBasicDescriptor> sld, lcd, hd;
   if (withSLD) {
     sld = ServiceListDescriptor(services);
-    if (sld->BodySize() > kMaxDescriptorBody) throw BuildStopped(LimitText(EditorMsg::strsSrvListTooBig));
+    if (sld->BodySize() > kMaxDescriptorBody)
+      throw BuildStopped(LimitText(EditorMsg::strsSrvListTooBig), TBuildStop::ServiceList);
   }
   if (withLCDs) {
     if (p_.Variant != TLcnVariant::NorDigV2) {
       lcd = ChannelDescriptor(r);
     } else if (!(lcd = NorDigV2Descriptor(r)) && !Ask(Text(EditorMsg::strsNoChList))) {
-      throw BuildStopped("");
+      throw BuildStopped("", TBuildStop::Question);
     }
     if (p_.AddHDSimulLCN) {
       hd = FlatChannelDescriptor<THDSimulcastLogicalChannelDescriptor>(services, kEacemReserved, kNorDigLcnMask, true);
@@ -233,7 +242,7 @@ void TNitBuilder::AddStream(const TTransportStreamData& r, size_t position) {
     // Both descriptors together within one descriptor's body: the receivers these
     // variants serve read them as one list.
     if ((lcd ? lcd->BodySize() : 0) + (hd ? hd->BodySize() : 0) > kMaxDescriptorBody)
-      throw BuildStopped(LimitText(EditorMsg::strsNorDigTooBig));
+      throw BuildStopped(LimitText(EditorMsg::strsNorDigTooBig), TBuildStop::ChannelNumbers);
   }
 
   TBasicDescriptorArray loop;
@@ -250,7 +259,8 @@ void TNitBuilder::AddStream(const TTransportStreamData& r, size_t position) {
   if (netLen_ + tsLoop_ + kEntryHeaderSize + d > static_cast<size_t>(kSectionLoopBudget)) {
     section_ = AddNITSection();
     if (!section_)
-      Unrepresentable(Format(CText(EditorMsg::strsNoMoreSections), values.StreamName().c_str(), kMaxSections));
+      throw Unrepresentable(Format(CText(EditorMsg::strsNoMoreSections), values.StreamName().c_str(), kMaxSections),
+                            TBuildStop::Sections);
     netLen_ = 0;
     tsLoop_ = 0;
   }
@@ -332,7 +342,8 @@ std::unique_ptr<TBasicDescriptor> TNitBuilder::NorDigV2Descriptor(const TTranspo
     if (!UsesChannelList(r, list->ListID())) continue;
     const std::u16string& name = list->ListName();
     // Its length byte could not say it, and the descriptor could not hold it.
-    if (name.size() > kMaxDescriptorBody) throw BuildStopped(LimitText(EditorMsg::strsNorDigTooBig));
+    if (name.size() > kMaxDescriptorBody)
+      throw BuildStopped(LimitText(EditorMsg::strsNorDigTooBig), TBuildStop::ChannelNumbers);
     TNorDigChListEntry& e = d->ChListEntry.emplace_back();
     e.ChListID = static_cast<uint8_t>(list->ListID());
     e.ChListNameLen = static_cast<uint8_t>(name.size());
@@ -344,13 +355,19 @@ std::unique_ptr<TBasicDescriptor> TNitBuilder::NorDigV2Descriptor(const TTranspo
           *s, kNorDigReserved, static_cast<uint16_t>(s->LogicalNumber() & kNorDigLcnMask)));
     }
     // A list's entries beyond its length byte: the descriptor is too big anyway.
-    if (4 * e.LogChEntry.size() > kMaxDescriptorBody) throw BuildStopped(LimitText(EditorMsg::strsNorDigTooBig));
+    if (4 * e.LogChEntry.size() > kMaxDescriptorBody)
+      throw BuildStopped(LimitText(EditorMsg::strsNorDigTooBig), TBuildStop::ChannelNumbers);
     e.LogChLen = static_cast<uint8_t>(4 * e.LogChEntry.size());
   }
   if (d->ChListEntry.empty()) return nullptr;
   for (const TNorDigChListEntry& e : d->ChListEntry)
-    if (std::optional<char32_t> c = FirstWideCharacter(e.ChListName))
-      Unrepresentable(Format(CText(EditorMsg::strsListNameWideChar), int{e.ChListID}, static_cast<unsigned>(*c)));
+    if (std::optional<char32_t> c = FirstWideCharacter(e.ChListName)) {
+      BuildStopped stop = Unrepresentable(
+          Format(CText(EditorMsg::strsListNameWideChar), int{e.ChListID}, static_cast<unsigned>(*c)),
+          TBuildStop::ChannelListName);
+      stop.ChannelListID = e.ChListID;
+      throw stop;
+    }
   return d;
 }
 
@@ -358,18 +375,29 @@ std::unique_ptr<TBasicDescriptor> TNitBuilder::NorDigV2Descriptor(const TTranspo
 
 TBuildResult BuildNit(const TNitProject& project, TNIT& nit, const TBuildOptions& options) {
   TBuildResult result;
+  int32_t stream = -1;  // the one being added
   try {
     TNitBuilder builder(project, nit, options);
     builder.Start();
-    for (size_t i = 0; i < project.Streams.size(); ++i) builder.AddStream(*project.Streams[i], i + 1);
+    for (size_t i = 0; i < project.Streams.size(); ++i) {
+      stream = static_cast<int32_t>(i);
+      builder.AddStream(*project.Streams[i], i + 1);
+    }
+    stream = -1;
     builder.Finish();
     result.Ok = true;
     return result;
   } catch (const BuildStopped& stop) {
     result.Message = stop.what();
+    result.Stop = stop.Why;
+    result.Quantity = stop.Quantity;
+    result.ChannelListID = stop.ChannelListID;
   } catch (const QuillonError& e) {
     result.Message = std::string(e.what()) + "\r\n" + Text(EditorMsg::strsMldgNITFail);
+    // Within a stream's entry only its delivery descriptor throws anything else.
+    result.Stop = stream >= 0 ? TBuildStop::Delivery : TBuildStop::Other;
   }
+  result.Stream = stream;
   nit.Delete();
   return result;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "delivery/delivery_system.h"
 #include "nit/nit_table.h"
 #include "project/nit_project.h"
 
@@ -21,10 +22,31 @@ struct TBuildOptions {
   std::function<bool(const std::string& question)> Ask;
 };
 
+// What stopped a build, so that a caller can point at it (the project check, a grid).
+enum class TBuildStop {
+  None,             // it did not stop
+  Question,         // the question was not answered yes
+  NetworkName,      // too long, or a character the NIT cannot carry
+  ServiceList,      // a stream's service list descriptor is too long
+  ChannelNumbers,   // a stream's logical channel descriptors are too long
+  ChannelListName,  // a NorDig V2 channel list's name holds a character the NIT cannot carry
+  Value,            // a value of a stream that its delivery descriptor cannot carry
+  Delivery,         // the stream's delivery system refused it (DVB-T2 cells)
+  Sections,         // the streams need more sections than a table has
+  Other,
+};
+
 struct TBuildResult {
   bool Ok = false;
   // Why a build stopped, ready to be shown; empty when it stopped at a question.
   std::string Message;
+  TBuildStop Stop = TBuildStop::None;
+  // The stream (its index in NIT order) whose entry stopped the build, or -1.
+  int32_t Stream = -1;
+  // Value: what did not fit.
+  std::optional<TQuantity> Quantity;
+  // ChannelListName: the list's id.
+  int32_t ChannelListID = -1;
 };
 
 // Replaces table 0 of `nit` with the project's NIT. A stopped build leaves it empty.

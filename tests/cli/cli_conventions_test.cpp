@@ -46,6 +46,7 @@ struct CommandCase {
   const char* name;
   std::vector<const char*> options;
   std::vector<int> exits;
+  std::vector<const char*> flags = {};  // options without a value
 };
 
 const CommandCase kCommands[] = {
@@ -56,6 +57,7 @@ const CommandCase kCommands[] = {
     {"upload", {"--host", "--channel", "--port", "--yes"}, {0, 1, 2, 3, 4}},
     {"descramble", {"-o"}, {0, 2, 3}},
     {"dump", {"--network", "--yes"}, {0, 1, 2, 3}},
+    {"check", {}, {0, 1, 2, 3}, {"--json"}},
     {"help", {}, {0, 2, 3}},
 };
 
@@ -84,6 +86,10 @@ TEST_F(CliConventionsTest, EveryCommandHasItsHelp) {
 
     const std::string options = help.out.substr(help.out.find("\nOptionen:\n"));
     for (const char* option : c.options) EXPECT_THAT(options, HasSubstr(std::string("\n  ") + option + " ")) << option;
+    for (const char* flag : c.flags) {
+      EXPECT_THAT(options, HasSubstr(std::string("\n  ") + flag + "  ")) << flag;
+      EXPECT_THAT(usage, HasSubstr(std::string(" [") + flag + "]")) << flag;
+    }
     EXPECT_THAT(options, HasSubstr("\n  -h, --help "));
     EXPECT_THAT(help.out, Not(HasSubstr("--timeout")));
     const std::string exits = help.out.substr(help.out.find("\nRückgabewert:\n"));
@@ -97,6 +103,12 @@ TEST_F(CliConventionsTest, EveryCommandHasItsHelp) {
       const Result r = Run({c.name, option});
       EXPECT_EQ(r.code, 2);
       EXPECT_THAT(r.err, HasSubstr(std::string("Die Option „") + option + "“ braucht einen Wert.")) << option;
+    }
+    // A flag takes none: alone it leaves the command without its operands.
+    for (const char* flag : c.flags) {
+      const Result r = Run({c.name, flag});
+      EXPECT_EQ(r.code, 2);
+      EXPECT_THAT(r.err, HasSubstr(std::string("„") + c.name + "“ erwartet ")) << flag;
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -66,9 +67,23 @@ std::vector<std::string> GermanIn(const std::string& text) {
   return found;
 }
 
+// The ids of check's findings, the same in both languages: "[duplicate-lcn]" at the end
+// of a line and "id": "duplicate-lcn" in JSON.
+void EraseFindingIds(std::string& text) {
+  const auto isId = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; };
+  for (size_t at = 0; (at = text.find('[', at)) != std::string::npos; ++at) {
+    const size_t end = text.find(']', at);
+    if (end != std::string::npos && std::all_of(text.begin() + at + 1, text.begin() + end, isId))
+      text.erase(at, end + 1 - at);
+  }
+  const std::string key = "\"id\": \"";
+  for (size_t at = 0; (at = text.find(key, at)) != std::string::npos;)
+    text.erase(at, text.find('"', at + key.size()) + 1 - at);
+}
+
 // What gives an English text away in one meant to be German, once the parts that are
-// English in both are gone: the tags of the message lines, the system's reasons and the
-// JSON library's words.
+// English in both are gone: the tags of the message lines, the system's reasons, the
+// JSON library's words and the ids of findings.
 std::vector<std::string> EnglishIn(std::string text) {
   static const std::set<std::string> kWords = {
       "the",    "The",     "is",       "not",      "cannot", "Cannot", "of",       "and",     "with",
@@ -81,6 +96,7 @@ std::vector<std::string> EnglishIn(std::string text) {
   for (const char* tag : {"Error: ", "Information: ", "Question: ", "Warning: "})
     for (size_t at; (at = text.find(tag)) != std::string::npos;) text.erase(at, std::strlen(tag));
   for (size_t at; (at = text.find("kein gültiges JSON: ")) != std::string::npos;) text.erase(at, text.find('\n', at) - at);
+  EraseFindingIds(text);
   std::vector<std::string> found;
   for (const std::string& w : Words(text))
     if (kWords.count(w)) found.push_back(w);
@@ -246,6 +262,22 @@ TEST_F(CliLanguageTest, EveryMessageInBothLanguages) {
       {{"info", Write("rows.json", R"({"transportStreams": [{}, {}], "rowOrder": [0, 0]})")}, 3,
        "Die Zeilenfolge muss jeden der 2 Transportströme einmal nennen",
        "The row order must list each of the 2 transport streams once"},
+      // the check
+      {{"check", Write("check.json", R"({"network": {"name": "", "id": 1}, "options": {"logicalChannels": true}, )"
+                                     R"("transportStreams": [{"onid": 1, "frequency": 346, "symbolRate": 6.9, )"
+                                     R"("services": [{"id": 1, "lcn": 1}, {"id": 2, "lcn": 1}, {"id": 3, "lcn": 5000}]}]})")},
+       1, "Die Kanalnummer 1 hat auch Transportstrom 1 (TSID 0x0000), Service 0x0001.",
+       "Channel number 1 is also held by Transport stream 1 (TSID 0x0000), service 0x0001."},
+      {{"check", Path("check.json")}, 1, "passt nicht in die 10 Bit, die EACEM hier trägt; gesendet wird 904.",
+       "does not fit the 10 bits EACEM carries here; 904 is sent."},
+      {{"check", Path("check.json")}, 1, "Das Netzwerk hat keinen Namen", "The network has no name"},
+      {{"check", Path("check.json")}, 1, "2 Fehler, 1 Warnung(en), 0 Hinweis(e)", "2 error(s), 1 warning(s), 0 note(s)"},
+      {{"check", Path("check.json"), "--json"}, 1, "\"text\": \"Die Kanalnummer 1 hat auch",
+       "\"text\": \"Channel number 1 is also held by"},
+      {{"check", Write("t2.json", R"({"network": {"type": "terrestrial", "name": "T", "id": 1}, "transportStreams": [)"
+                                  R"({"onid": 1, "system": "DVB-T2", "services": [{"id": 1}]}]})")},
+       0, "hat keine Zellen, sein T2-Delivery-Descriptor nennt daher keine Frequenz",
+       "has no cells, so its T2 delivery system descriptor names no frequency"},
       // captures
       {{"dump", Write("empty.ts", "")}, 3, "Keine vollständige NIT gefunden", "No complete NIT found"},
       {{"dump", ts, "--network", "0x9999"}, 3, "Keine vollständige NIT des Netzwerks 0x9999 gefunden",
@@ -444,7 +476,9 @@ TEST(CliLanguageFile, EnglishCoversEveryTextOfTheToolAndNothingElseInItsWindows)
   // The windows only the tool has; the desktop program's test checks the others.
   std::vector<std::string> unknown;
   for (const std::string& key : IniFile(test::ShippedLanguageFile()).ReadSectionKeys("English"))
-    if ((key.rfind("TQuillonCli.", 0) == 0 || key.rfind("TJsonProject.", 0) == 0) && !known.count(key))
+    if ((key.rfind("TQuillonCli.", 0) == 0 || key.rfind("TQuillonCliCheck.", 0) == 0 ||
+         key.rfind("TProjectCheck.", 0) == 0 || key.rfind("TJsonProject.", 0) == 0) &&
+        !known.count(key))
       unknown.push_back(key);
   EXPECT_THAT(unknown, IsEmpty());
 }

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 
 #include "descriptors/logical_channel.h"
 #include "descriptors/network.h"
 #include "editor_fixture.h"
+#include "output/nit_build.h"
 #include "support/stream_access.h"
 
 namespace quillon {
@@ -463,23 +465,28 @@ TEST_F(NitBuild, UnrepresentableValuesStopTheBuild) {
     const char* name;
     std::function<void()> spoil;
     const char* message;  // how the first line starts
+    // What the build says of where it stopped.
+    TBuildStop stop;
+    int32_t stream = -1;
+    std::optional<TQuantity> quantity = {};
+    int32_t listId = -1;
   };
   const Case cases[] = {
       {"network name of 256 characters", [&] { editor.SetNetworkName(std::u16string(256, u'x')); },
-       "Der Netzwerk-Name hat 256 Zeichen"},
+       "Der Netzwerk-Name hat 256 Zeichen", TBuildStop::NetworkName},
       {"network name beyond Latin-1", [&] { editor.SetNetworkName(u"Zarem \u03A9"); },
-       "Der Netzwerk-Name enthält das Zeichen U+03A9"},
+       "Der Netzwerk-Name enthält das Zeichen U+03A9", TBuildStop::NetworkName},
       {"network name with a character outside the BMP", [&] { editor.SetNetworkName(u"TV \U0001F4FA"); },
-       "Der Netzwerk-Name enthält das Zeichen U+1F4FA"},
+       "Der Netzwerk-Name enthält das Zeichen U+1F4FA", TBuildStop::NetworkName},
       {"channel list name beyond Latin-1",
        [&] {
          SetOptions(false, true, false, TLcnVariant::NorDigV2);
          AddChannelList(2, u"Liste \u20AC", 0);
          editor.Stream(0)->ServiceList()[0]->SetChannelListID(2);
        },
-       "Der Name der Kanalliste 2 enthält das Zeichen U+20AC"},
+       "Der Name der Kanalliste 2 enthält das Zeichen U+20AC", TBuildStop::ChannelListName, 0, {}, 2},
       {"cable frequency", [&] { editor.Stream(1)->SetFreq(9000.0L); },
-       "Transportstrom 2 (TSID 2): Die Frequenz 9000 MHz"},
+       "Transportstrom 2 (TSID 2): Die Frequenz 9000 MHz", TBuildStop::Value, 1, TQuantity::Frequency},
       {"257th section",
        [&] {
          // 470-byte entries, two to a section.
@@ -487,7 +494,7 @@ TEST_F(NitBuild, UnrepresentableValuesStopTheBuild) {
          while (editor.StreamCount() > 0) editor.DeleteStream(0);
          for (int i = 0; i < 2 * kMaxSections + 1; ++i) AddStream(static_cast<uint16_t>(i + 1), 63);
        },
-       "Transportstrom 513 (TSID 513) passt nicht mehr in die NIT"},
+       "Transportstrom 513 (TSID 513) passt nicht mehr in die NIT", TBuildStop::Sections, 512},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -505,6 +512,13 @@ TEST_F(NitBuild, UnrepresentableValuesStopTheBuild) {
     EXPECT_EQ(dialogs.shown[0].kind, DialogKind::ErrorCancel);
     EXPECT_TRUE(dialogs.shown[0].text.starts_with(c.message)) << dialogs.shown[0].text;
     EXPECT_TRUE(dialogs.shown[0].text.ends_with(kFail));
+    TNIT nit;
+    const TBuildResult result = BuildNit(editor.Project(), nit);
+    EXPECT_EQ(result.Message, dialogs.shown[0].text);
+    EXPECT_EQ(result.Stop, c.stop);
+    EXPECT_EQ(result.Stream, c.stream);
+    EXPECT_EQ(result.Quantity, c.quantity);
+    EXPECT_EQ(result.ChannelListID, c.listId);
   }
 }
 
