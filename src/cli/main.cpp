@@ -1,7 +1,7 @@
-// quillon-cli: converts, summarises, builds, exports and uploads NIT projects without the
-// desktop program. Exit status: 0 done, 1 the build or the transfer failed, 2 usage
-// error, 3 a file could not be read or written or is malformed, 4 an upload was sent but
-// its last block was not confirmed.
+// quillon-cli: converts, summarises, builds, exports, uploads and compares NIT projects
+// without the desktop program. Exit status: 0 done (diff: the same), 1 the build or the
+// transfer failed (diff: different), 2 usage error, 3 a file could not be read or written
+// or is malformed, 4 an upload was sent but its last block was not confirmed.
 #include <poll.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -22,9 +22,11 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/diff_command.h"
 #include "cli/json_project.h"
 #include "core/rpages.h"
 #include "delivery/delivery_system.h"
+#include "diff/project_diff.h"
 #include "editor/core_messages.h"
 #include "editor/decode_diagnostics.h"
 #include "editor/stream_grid.h"
@@ -169,9 +171,9 @@ inline constexpr TMessageRow<CliMsg> kCliMessageRows[] = {
     {CliMsg::OptionsTitle, "OptionsTitle", "Optionen:"},
     {CliMsg::ExitTitle, "ExitTitle", "Rückgabewert:"},
     {CliMsg::ExitOverview, "ExitOverview",
-     "Rückgabewert: 0 erledigt, 1 Erzeugung oder Übertragung fehlgeschlagen, 2 Aufruffehler,\n"
-     "3 Datei nicht lesbar, nicht schreibbar oder fehlerhaft, 4 gesendet, aber der letzte Block\n"
-     "wurde nicht bestätigt."},
+     "Rückgabewert: 0 erledigt (diff: gleich), 1 Erzeugung oder Übertragung fehlgeschlagen\n"
+     "(diff: verschieden), 2 Aufruffehler, 3 Datei nicht lesbar, nicht schreibbar oder\n"
+     "fehlerhaft, 4 gesendet, aber der letzte Block wurde nicht bestätigt."},
     {CliMsg::CommandHelpHint, "CommandHelpHint",
      "Hilfe zu einem Befehl: quillon-cli help BEFEHL oder quillon-cli BEFEHL --help"},
     {CliMsg::SeeHelp, "SeeHelp", "Hilfe: quillon-cli --help"},
@@ -304,6 +306,21 @@ using TCliMessages = TMessageTable<CliMsg, kCliMessageRows>;
 const TCliMessages& Messages() { return ModuleMessages<TCliMessages>("TQuillonCli"); }
 const char* Msg(CliMsg id) { return Messages().Text(id).c_str(); }
 
+// A text of the help: one of the tool's own, or one of the table of a command that has a
+// file and a window of its own.
+class HelpText {
+ public:
+  HelpText() = default;
+  HelpText(CliMsg id) : own_(id) {}
+  HelpText(const char* (*text)()) : text_(text) {}
+  const char* operator()() const { return text_ ? text_() : Msg(own_); }
+
+ private:
+  CliMsg own_{};
+  const char* (*text_)() = nullptr;
+};
+const char* Msg(const HelpText& text) { return text(); }
+
 // Ends the command with an exit status; an empty text prints nothing (the core has
 // already said why).
 class CliError : public std::runtime_error {
@@ -322,13 +339,14 @@ void ShowInfo(const std::string& text) { Dialogs().Show(DialogKind::Information,
 
 // ---------------------------------------------------------------- arguments
 
-// Every option of a command takes a value.
+// An option of a command takes a value, unless it is a flag.
 struct OptionSpec {
   const char* name;
-  CliMsg value;  // the placeholder of the value in the help
-  CliMsg help;
+  HelpText value;  // the placeholder of the value in the help
+  HelpText help;
   bool required = false;
   bool listed = true;  // false: in no help (the tests' short time-out)
+  bool flag = false;   // takes no value
 };
 
 // Taken by every command, wherever it stands.
@@ -350,7 +368,7 @@ struct Args {
 
 struct ExitSpec {
   ExitCode code;
-  CliMsg text;
+  HelpText text;
 };
 
 // One row for each command drives the overview, the command's own help and the parsing
@@ -358,9 +376,9 @@ struct ExitSpec {
 struct Command {
   const char* name;
   int (*run)(const Args&);
-  CliMsg operands;
+  HelpText operands;
   size_t minOperands, maxOperands;
-  CliMsg summary, details;
+  HelpText summary, details;
   std::vector<OptionSpec> options;
   bool builds;  // builds the NIT and may ask its questions: --yes answers them
   std::vector<ExitSpec> exits;
@@ -396,6 +414,10 @@ Args ParseArgs(const Command& command, const std::vector<std::string>& argv) {
     for (const OptionSpec& s : command.options)
       if (a == s.name) option = &s;
     if (!option) Usage(Format(Msg(CliMsg::UnknownOption), a.c_str(), command.name));
+    if (option->flag) {
+      args.options[a] = "";
+      continue;
+    }
     if (i + 1 == argv.size()) Usage(Format(Msg(CliMsg::MissingValue), a.c_str()));
     args.options[a] = argv[++i];
   }
@@ -465,7 +487,7 @@ std::string Synopsis(const Command& c) {
   std::string text = std::string("quillon-cli ") + c.name + " " + Msg(c.operands);
   for (const OptionSpec& o : c.options) {
     if (!o.listed) continue;
-    const std::string option = std::string(o.name) + " " + Msg(o.value);
+    const std::string option = o.flag ? o.name : std::string(o.name) + " " + Msg(o.value);
     text += o.required ? " " + option : " [" + option + "]";
   }
   return text;
@@ -489,9 +511,9 @@ std::string Overview() {
 std::string CommandHelp(const Command& c) {
   std::string text = Format(Msg(CliMsg::CommandUsage), Synopsis(c).c_str()) + "\n" + Wrap(Msg(c.details), kLineWidth) +
                      "\n\n";
-  std::vector<std::pair<std::string, CliMsg>> options;
+  std::vector<std::pair<std::string, HelpText>> options;
   for (const OptionSpec& o : c.options)
-    if (o.listed) options.emplace_back(std::string(o.name) + " " + Msg(o.value), o.help);
+    if (o.listed) options.emplace_back(o.flag ? o.name : std::string(o.name) + " " + Msg(o.value), o.help);
   if (c.builds) options.emplace_back(kYesFlag, CliMsg::YesHelp);
   options.emplace_back(std::string("--lang ") + Msg(CliMsg::LangValue), CliMsg::LangHelp);
   options.emplace_back("-h, --help", CliMsg::CommandHelpHelp);
@@ -903,6 +925,18 @@ int Dump(const Args& args) {
   return kDone;
 }
 
+// What B changes against A. Both names are checked before either file is read; a loader
+// of captures (LoadProjectOrCapture) can take LoadProject's place, and turn the names off
+// for a side whose names it made up.
+int Diff(const Args& args) {
+  for (const std::string& path : args.positional) KindOf(path);
+  const TNitProject a = LoadProject(args.positional[0]), b = LoadProject(args.positional[1]);
+  TDiffOptions options;
+  const TProjectDiff diff = DiffProjects(a, b, options);
+  Print(args.Option("--json") ? DiffReportJson(diff) : DiffReportText(diff, b.VersionNumber));
+  return diff.Same() ? kDone : kFailed;
+}
+
 int Help(const Args& args) {
   if (args.positional.empty()) {
     Print(Overview());
@@ -939,6 +973,9 @@ const std::vector<Command>& Commands() {
        {packetsFile}, false, {done, usage, file}},
       {"dump", Dump, M::DumpOperands, 1, 1, M::DumpSummary, M::DumpDetails,
        {{"--network", M::NetworkValue, M::NetworkHelp}}, true, {done, buildFailed, usage, file}},
+      {"diff", Diff, DiffText<DiffMsg::Operands>, 2, 2, DiffText<DiffMsg::Summary>, DiffText<DiffMsg::Details>,
+       {{"--json", {}, DiffText<DiffMsg::JsonHelp>, false, true, true}}, false,
+       {{kDone, DiffText<DiffMsg::ExitSame>}, {kFailed, DiffText<DiffMsg::ExitDifferent>}, usage, file}},
       {"help", Help, M::HelpOperands, 0, 1, M::HelpSummary, M::HelpDetails, {}, false, {done, usage, file}},
   };
   return commands;
@@ -1056,6 +1093,7 @@ bool ListTextKeys() {
   if (!std::getenv("QUILLON_LIST_TEXT_KEYS")) return false;
   Messages();
   JsonMessages();
+  DiffMessages();
   AttachCoreMessages();
   for (const TLanguageTable* table : TLangDispatcher::Instance().Tables())
     for (const std::string& key : table->Keys()) std::printf("%s.%s\n", table->Window().c_str(), key.c_str());

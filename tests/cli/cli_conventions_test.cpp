@@ -46,6 +46,7 @@ struct CommandCase {
   const char* name;
   std::vector<const char*> options;
   std::vector<int> exits;
+  std::vector<const char*> flags = {};  // options without a value
 };
 
 const CommandCase kCommands[] = {
@@ -56,6 +57,7 @@ const CommandCase kCommands[] = {
     {"upload", {"--host", "--channel", "--port", "--yes"}, {0, 1, 2, 3, 4}},
     {"descramble", {"-o"}, {0, 2, 3}},
     {"dump", {"--network", "--yes"}, {0, 1, 2, 3}},
+    {"diff", {}, {0, 1, 2, 3}, {"--json"}},
     {"help", {}, {0, 2, 3}},
 };
 
@@ -84,6 +86,7 @@ TEST_F(CliConventionsTest, EveryCommandHasItsHelp) {
 
     const std::string options = help.out.substr(help.out.find("\nOptionen:\n"));
     for (const char* option : c.options) EXPECT_THAT(options, HasSubstr(std::string("\n  ") + option + " ")) << option;
+    for (const char* flag : c.flags) EXPECT_THAT(options, HasSubstr(std::string("\n  ") + flag + " ")) << flag;
     EXPECT_THAT(options, HasSubstr("\n  -h, --help "));
     EXPECT_THAT(help.out, Not(HasSubstr("--timeout")));
     const std::string exits = help.out.substr(help.out.find("\nRückgabewert:\n"));
@@ -97,6 +100,13 @@ TEST_F(CliConventionsTest, EveryCommandHasItsHelp) {
       const Result r = Run({c.name, option});
       EXPECT_EQ(r.code, 2);
       EXPECT_THAT(r.err, HasSubstr(std::string("Die Option „") + option + "“ braucht einen Wert.")) << option;
+    }
+    // A flag is taken without a value: what is missing is the operands.
+    for (const char* flag : c.flags) {
+      const Result r = Run({c.name, flag});
+      EXPECT_EQ(r.code, 2);
+      EXPECT_THAT(r.err, HasSubstr(std::string("„") + c.name + "“ erwartet ")) << flag;
+      EXPECT_THAT(usage, HasSubstr(std::string(" [") + flag + "]")) << flag;
     }
   }
 }
@@ -171,6 +181,7 @@ TEST_F(CliConventionsTest, AStandardOutputThatCannotBeWrittenIsAFileError) {
       {"descramble", Path("in.nit"), "-o", "-"},
       {"info", Example("cable.json")},
       {"dump", Example("cable.json")},
+      {"diff", Example("cable.json"), Example("terrestrial.json")},
       {"--help"},
       {"--version"},
   };
