@@ -1,7 +1,8 @@
-// quillon-cli: converts, summarises, checks, builds, exports and uploads NIT projects
-// without the desktop program. Exit status: 0 done, 1 the build or the transfer failed
-// (check: errors found), 2 usage error, 3 a file could not be read or written or is
-// malformed, 4 an upload was sent but its last block was not confirmed.
+// quillon-cli: converts, summarises, checks, builds, exports, uploads, imports and compares
+// NIT projects without the desktop program. Exit status: 0 done (diff: the same), 1 the
+// build or the transfer failed (check: errors found; diff: different), 2 usage error, 3 a
+// file could not be read or written or is malformed, 4 an upload was sent but its last
+// block was not confirmed.
 #include <poll.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -24,9 +25,11 @@
 
 #include "cli/check_command.h"
 #include "cli/cli_command.h"
+#include "cli/diff_command.h"
 #include "cli/json_project.h"
 #include "core/rpages.h"
 #include "delivery/delivery_system.h"
+#include "diff/project_diff.h"
 #include "editor/core_messages.h"
 #include "editor/decode_diagnostics.h"
 #include "editor/stream_grid.h"
@@ -181,9 +184,9 @@ inline constexpr TMessageRow<CliMsg> kCliMessageRows[] = {
     {CliMsg::OptionsTitle, "OptionsTitle", "Optionen:"},
     {CliMsg::ExitTitle, "ExitTitle", "Rückgabewert:"},
     {CliMsg::ExitOverview, "ExitOverview",
-     "Rückgabewert: 0 erledigt, 1 Erzeugung oder Übertragung fehlgeschlagen, bei „check“ Fehler\n"
-     "gefunden, 2 Aufruffehler, 3 Datei nicht lesbar, nicht schreibbar oder fehlerhaft, 4 gesendet,\n"
-     "aber der letzte Block wurde nicht bestätigt."},
+     "Rückgabewert: 0 erledigt (diff: gleich), 1 Erzeugung oder Übertragung fehlgeschlagen, bei\n"
+     "„check“ Fehler gefunden, bei „diff“ verschieden, 2 Aufruffehler, 3 Datei nicht lesbar, nicht\n"
+     "schreibbar oder fehlerhaft, 4 gesendet, aber der letzte Block wurde nicht bestätigt."},
     {CliMsg::CommandHelpHint, "CommandHelpHint",
      "Hilfe zu einem Befehl: quillon-cli help BEFEHL oder quillon-cli BEFEHL --help"},
     {CliMsg::SeeHelp, "SeeHelp", "Hilfe: quillon-cli --help"},
@@ -983,6 +986,18 @@ int Import(const Args& args) {
   return kDone;
 }
 
+// What B changes against A. Both names are checked before either file is read; a loader
+// of captures (LoadProjectOrCapture) can take LoadProject's place, and turn the names off
+// for a side whose names it made up.
+int Diff(const Args& args) {
+  for (const std::string& path : args.positional) KindOf(path);
+  const TNitProject a = LoadProject(args.positional[0]), b = LoadProject(args.positional[1]);
+  TDiffOptions options;
+  const TProjectDiff diff = DiffProjects(a, b, options);
+  Print(args.Option("--json") ? DiffReportJson(diff) : DiffReportText(diff, b.VersionNumber));
+  return diff.Same() ? kDone : kFailed;
+}
+
 int Help(const Args& args) {
   if (args.positional.empty()) {
     Print(Overview());
@@ -1027,6 +1042,9 @@ const std::vector<Command>& Commands() {
       {"check", Check, CheckCliMsg::Operands, 1, 1, CheckCliMsg::Summary, CheckCliMsg::Details,
        {{"--json", {}, CheckCliMsg::JsonHelp}}, false,
        {{kDone, CheckCliMsg::ExitClean}, {kFailed, CheckCliMsg::ExitErrors}, usage, file}},
+      {"diff", Diff, DiffMsg::Operands, 2, 2, DiffMsg::Summary, DiffMsg::Details,
+       {{"--json", {}, DiffMsg::JsonHelp}}, false,
+       {{kDone, DiffMsg::ExitSame}, {kFailed, DiffMsg::ExitDifferent}, usage, file}},
       {"help", Help, M::HelpOperands, 0, 1, M::HelpSummary, M::HelpDetails, {}, false, {done, usage, file}},
   };
   return commands;
@@ -1145,6 +1163,7 @@ bool ListTextKeys() {
   Messages();
   JsonMessages();
   AttachCheckCommandTexts();
+  DiffMessages();
   AttachCoreMessages();
   for (const TLanguageTable* table : TLangDispatcher::Instance().Tables())
     for (const std::string& key : table->Keys()) std::printf("%s.%s\n", table->Window().c_str(), key.c_str());

@@ -59,12 +59,20 @@ std::vector<TStreamGridTable::Column> ColumnsOf(TNetworkType type) {
 
 std::u16string FieldText(const TField& f, const void* record) {
   switch (f.Kind) {
-    case TFieldKind::ID: return IDText(static_cast<uint16_t>(f.Get(record)));
-    case TFieldKind::Decimal: return DecimalText(static_cast<double>(f.Get(record)), 3);
-    case TFieldKind::Byte: return Utf8ToUtf16(std::to_string(static_cast<int64_t>(f.Get(record))));
-    case TFieldKind::Code: return f.CodeText(static_cast<uint8_t>(f.Get(record)));
     case TFieldKind::Numbers: return Utf8ToUtf16(std::to_string(f.GetNumbers(record).size()));
     case TFieldKind::Records: return Utf8ToUtf16(std::to_string(f.Count(record)));
+    default: return FieldValueText(f, f.Get(record));
+  }
+}
+
+std::u16string FieldValueText(const TField& f, long double value) {
+  switch (f.Kind) {
+    case TFieldKind::ID: return IDText(static_cast<uint16_t>(value));
+    case TFieldKind::Decimal: return DecimalText(static_cast<double>(value), 3);
+    case TFieldKind::Byte: return Utf8ToUtf16(std::to_string(static_cast<int64_t>(value)));
+    case TFieldKind::Code: return f.CodeText(static_cast<uint8_t>(value));
+    case TFieldKind::Numbers:
+    case TFieldKind::Records: break;
   }
   return {};
 }

@@ -69,5 +69,7 @@ class TStreamGridTable : public TGridTable {
 // A field's value as the grids show it: "0x0001", "346,000", "7", "64 QAM"; a list field
 // shows how many it holds.
 std::u16string FieldText(const TField& field, const void* record);
+// The same for a value of a field that holds one number (not a list).
+std::u16string FieldValueText(const TField& field, long double value);
 
 }  // namespace quillon

@@ -58,6 +58,7 @@ const CommandCase kCommands[] = {
     {"descramble", {"-o"}, {0, 2, 3}},
     {"dump", {"--network", "--yes"}, {0, 1, 2, 3}},
     {"check", {}, {0, 1, 2, 3}, {"--json"}},
+    {"diff", {}, {0, 1, 2, 3}, {"--json"}},
     {"help", {}, {0, 2, 3}},
 };
 
@@ -183,6 +184,7 @@ TEST_F(CliConventionsTest, AStandardOutputThatCannotBeWrittenIsAFileError) {
       {"descramble", Path("in.nit"), "-o", "-"},
       {"info", Example("cable.json")},
       {"dump", Example("cable.json")},
+      {"diff", Example("cable.json"), Example("terrestrial.json")},
       {"--help"},
       {"--version"},
   };

@@ -285,6 +285,22 @@ TEST_F(CliLanguageTest, EveryMessageInBothLanguages) {
       {{"dump", ts, "--network", "0x9999"}, 3, "Gefundene Netzwerke: 0x0000 (0x40)", "Networks found: 0x0000 (0x40)"},
       {{"dump", partial}, 3, "(0x40, unvollständig)", "(0x40, incomplete)"},
       {{"dump", Path("missing.ts")}, 3, "kann nicht geöffnet werden", "Cannot open"},
+      // diff
+      {{"help", "diff"}, 0, "2  Aufruffehler", "2  usage error"},
+      {{"diff", cable}, 2, "„diff“ erwartet A B.", "\"diff\" expects A B."},
+      {{"diff", cable, nip}, 0, "Keine Änderungen.", "No changes."},
+      {{"diff", cable, terrestrial}, 1, "Kanalliste 1: neu: „Main“  NOR - Norway",
+       "Channel list 1: added: \"Main\"  NOR - Norway"},
+      {{"diff", cable, terrestrial}, 1, "Netzwerk: type Kabel → Terrestrisch", "Network: type cable → terrestrial"},
+      {{"diff", cable, terrestrial}, 1, "Service-ID 0x0001: channelList keine → 1", "service ID 0x0001: channelList none → 1"},
+      {{"diff", terrestrial, cable}, 1, "Kanalliste 1: entfernt: „Main“", "Channel list 1: removed: \"Main\""},
+      {{"diff", cable, Write("cable2.json", R"({"network": {"name": "Plain"}, "options": {"serviceLists": true}, )"
+                                            R"("transportStreams": [{"frequency": 346, "symbolRate": 6.9, )"
+                                            R"("services": [{"id": 1, "lcn": 2, "name": "One", )"
+                                            R"("visible": false}, {"id": 2, "name": "Two"}]}]})")},
+       1, "Warnung: B behält die Version 1", "Warning: B keeps version 1"},
+      {{"diff", cable, Path("cable2.json")}, 1, "Service-ID 0x0001: visible ja → nein", "service ID 0x0001: visible yes → no"},
+      {{"diff", cable, Path("cable2.json")}, 1, "Service-ID 0x0002: neu: „Two“  Kanal 0", "service ID 0x0002: added: \"Two\"  channel 0"},
   };
   for (const Case& c : cases) {
     for (const std::string language : kLanguages) {
@@ -477,7 +493,8 @@ TEST(CliLanguageFile, EnglishCoversEveryTextOfTheToolAndNothingElseInItsWindows)
   std::vector<std::string> unknown;
   for (const std::string& key : IniFile(test::ShippedLanguageFile()).ReadSectionKeys("English"))
     if ((key.rfind("TQuillonCli.", 0) == 0 || key.rfind("TQuillonCliCheck.", 0) == 0 ||
-         key.rfind("TProjectCheck.", 0) == 0 || key.rfind("TJsonProject.", 0) == 0) &&
+         key.rfind("TQuillonCliDiff.", 0) == 0 || key.rfind("TProjectCheck.", 0) == 0 ||
+         key.rfind("TJsonProject.", 0) == 0) &&
         !known.count(key))
       unknown.push_back(key);
   EXPECT_THAT(unknown, IsEmpty());
