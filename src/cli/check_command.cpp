@@ -17,10 +17,11 @@ namespace quillon::cli {
 namespace {
 
 inline constexpr TMessageRow<CheckCliMsg> kCheckCliRows[] = {
-    {CheckCliMsg::Operands, "Operands", "PROJEKT"},
+    {CheckCliMsg::Operands, "Operands", "EINGABE"},
     {CheckCliMsg::Summary, "Summary", "Projekt prüfen, bevor seine NIT gesendet wird"},
     {CheckCliMsg::Details, "Details",
-     "Prüft das Projekt (.nip oder .json) auf das, was vor dem Senden seiner NIT auffallen sollte: doppelte "
+     "Prüft das Projekt (.nip oder .json) oder die NIT einer Aufnahme (.ts, .bin, .nit, „-“; wie bei "
+     "„import“ übernommen, dessen Warnungen auf der Standardfehlerausgabe stehen) auf das, was vor dem Senden seiner NIT auffallen sollte: doppelte "
      "Kanalnummern, Service-IDs und Transportströme, belegte Frequenzen, Werte, die die NIT nicht tragen "
      "kann, und alles, woran die NIT-Erzeugung scheitert; ihre Frage wird nicht gestellt, sondern als Befund "
      "genannt. Jeder Befund steht in einer Zeile: Schwere (Fehler, Warnung, Hinweis), Ort, was nicht stimmt, "
@@ -111,8 +112,7 @@ void AttachCheckCommandTexts() {
 }
 
 int Check(const Args& args) {
-  // The one place the input is read, so that a reader of captures can take it over.
-  const TNitProject project = LoadProject(args.positional[0]);
+  const TNitProject project = LoadProjectOrCapture(args.positional[0], NetworkOption(args));
   const std::vector<TFinding> findings = CheckProject(project);
   Print(args.Flag("--json") ? FindingsJson(project, findings) : FindingsText(project, findings));
   size_t counts[3] = {};

@@ -60,6 +60,14 @@ struct CliText {
 
 // A project read from a .nip or .json file; CliError with kFileError when it cannot be.
 TNitProject LoadProject(const std::filesystem::path& path);
+// A project, or the project a capture's NIT imports to (.ts, .bin, .nit, "-"): the
+// import's warnings go to standard error. `network` chooses a capture's network; with
+// `namesFromIds` set, it says whether services were named after their ids for want of an
+// SDT. CliError for a file that cannot be read and a network a project cannot describe.
+TNitProject LoadProjectOrCapture(const std::filesystem::path& path, std::optional<uint16_t> network,
+                                 bool* namesFromIds = nullptr);
+// The value of a command's --network option, if given (decimal or 0x...).
+std::optional<uint16_t> NetworkOption(const Args& args);
 // All the tool writes to standard output; a write that fails ends the command with
 // kFileError.
 void Print(const std::string& text);

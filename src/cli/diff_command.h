@@ -40,10 +40,12 @@ inline constexpr TMessageRow<DiffMsg> kDiffMessageRows[] = {
     {DiffMsg::Operands, "Operands", "A B"},
     {DiffMsg::Summary, "Summary", "was Projekt B gegenüber A ändert"},
     {DiffMsg::Details, "Details",
-     "Vergleicht zwei Projekte (.nip, .json) und zeigt auf der Standardausgabe, was das neue B gegenüber "
+     "Vergleicht zwei Projekte (.nip, .json) oder Aufnahmen (.ts, .bin, .nit, „-“; wie bei „import“ "
+     "übernommen) in beliebiger Mischung und zeigt auf der Standardausgabe, was das neue B gegenüber "
      "dem alten A ändert, eine Änderung je Zeile: Netzwerk, Optionen, Kanallisten, dann jeder "
      "Transportstrom (nach Org ID und TS-ID zugeordnet) mit seinen Services (nach Service-ID), in der "
-     "Reihenfolge der NIT von A, neue dahinter. Die Felder heißen wie in der JSON-Form, ihre Werte stehen "
+     "Reihenfolge der NIT von A, neue dahinter. Service-Namen, die der Import mangels SDT aus den IDs "
+     "bildet, werden nicht verglichen. Die Felder heißen wie in der JSON-Form, ihre Werte stehen "
      "wie in den Tabellen des Editors. Behält B die Versionsnummer von A, obwohl sich die NIT ändert, "
      "warnt die letzte Zeile: Empfänger würden die neue Tabelle übergehen."},
     {DiffMsg::JsonHelp, "JsonHelp", "das Ergebnis als JSON, für Skripte"},

@@ -33,6 +33,7 @@
 #include "editor/core_messages.h"
 #include "editor/decode_diagnostics.h"
 #include "editor/stream_grid.h"
+#include "import/capture_import.h"
 #include "import/nit_import.h"
 #include "output/headend.h"
 #include "output/nit_build.h"
@@ -101,8 +102,6 @@ enum class CliMsg {
   InfoStream,
   InfoService,
   DumpKind,
-  NoNit,
-  NetworksSeen,
   Cable,
   Terrestrial,
   Yes,
@@ -171,7 +170,6 @@ enum class CliMsg {
   ExitUnconfirmed,
   LangValue,
   LangHelp,
-  Incomplete,
   BadLanguage,
   NoEnglish,
   LanguageFileMissing,
@@ -227,8 +225,6 @@ inline constexpr TMessageRow<CliMsg> kCliMessageRows[] = {
     {CliMsg::InfoStream, "InfoStream", "  TS-ID %s  Org ID %s  %s MHz  %s  %zu Service(s)\n"},
     {CliMsg::InfoService, "InfoService", "    Service-ID %s  Kanal %d  „%s“  %s\n"},
     {CliMsg::DumpKind, "DumpKind", "„%s“: die Dateiendung muss .nip, .json, .ts, .nit oder .bin sein."},
-    {CliMsg::NoNit, "NoNit", "„%s“: %s."},
-    {CliMsg::NetworksSeen, "NetworksSeen", "Gefundene Netzwerke: %s"},
     {CliMsg::Cable, "Cable", "Kabel"},
     {CliMsg::Terrestrial, "Terrestrial", "Terrestrisch"},
     {CliMsg::Yes, "Yes", "ja"},
@@ -323,7 +319,6 @@ inline constexpr TMessageRow<CliMsg> kCliMessageRows[] = {
     {CliMsg::ExitUnconfirmed, "ExitUnconfirmed", "gesendet, aber der letzte Block wurde nicht bestätigt"},
     {CliMsg::LangValue, "LangValue", "de|en"},
     {CliMsg::LangHelp, "LangHelp", "Sprache der Texte (sonst nach LC_ALL, LC_MESSAGES, LANG)"},
-    {CliMsg::Incomplete, "Incomplete", ", unvollständig"},
     {CliMsg::BadLanguage, "BadLanguage", "„%s“ für „--lang“: erlaubt sind de und en."},
     // Said in both languages: whoever asked for English may not read German.
     {CliMsg::NoEnglish, "NoEnglish",
@@ -865,41 +860,20 @@ int Descramble(const Args& args) {
 // A capture, a head-end file or raw sections (standard input: packets) into the
 // container: the first complete NIT (of the asked network). Reading stops as soon as no
 // later byte could change the choice. Throws CliError(kFileError) when there is none.
-void LoadCapture(TNIT& nit, const std::filesystem::path& in, const std::string& ext, std::optional<uint16_t> network) {
-  TCaptureOptions options;
-  options.NetworkID = network;
-  TCaptureReader reader(ext == ".bin" ? TCaptureFormat::Sections : TCaptureFormat::Packets, options);
+void LoadCapture(TNIT& nit, const std::filesystem::path& in, TCaptureFile kind, std::optional<uint16_t> network) {
+  TDecodeContext decode;
   try {
-    // Piece by piece, so a recording of any size fits in memory.
-    TInputFile input(in);
-    for (uint64_t offset = 0; !reader.Settled();) {
-      const std::span<uint8_t> piece = input.ReadPiece();
-      if (piece.empty()) break;
-      if (ext == ".nit") ScrambleExport(piece, offset);
-      reader.Feed(piece);
-      offset += piece.size();
-    }
-  } catch (const QuillonError& e) {
+    LoadCaptureFile(nit, in, kind, TCaptureOptions{.NetworkID = network}, decode);
+  } catch (const CaptureError& e) {
+    ShowDecodeDiagnostics(decode.Diagnostics);
     throw CliError(kFileError, e.what());
   }
-  TCaptureResult result = reader.Finish();
-  if (!result.Ok()) {
-    std::string seen;
-    for (const TSeenNetwork& n : result.Networks)
-      seen += Format("%s0x%04X (0x%02X%s)", seen.empty() ? "" : ", ", n.NetworkID, n.TableID,
-                     n.Complete ? "" : Msg(CliMsg::Incomplete));
-    std::string text = Format(Msg(CliMsg::NoNit), in.string().c_str(), result.Error.c_str());
-    if (!seen.empty()) text += "\n" + Format(Msg(CliMsg::NetworksSeen), seen.c_str());
-    throw CliError(kFileError, text);
-  }
-  TDecodeContext decode;
-  const bool loaded = LoadCaptureRun(nit, std::move(*result.Run), decode);
   ShowDecodeDiagnostics(decode.Diagnostics);
-  if (!loaded)
-    throw CliError(kFileError, Format(Msg(CliMsg::NoNit), in.string().c_str(), result.Error.c_str()));
 }
 
-// The --network option of dump and import.
+}  // namespace
+
+// --network of dump, import, check and diff.
 std::optional<uint16_t> NetworkOption(const Args& args) {
   const auto id = args.Option("--network");
   if (!id) return std::nullopt;
@@ -911,6 +885,8 @@ std::optional<uint16_t> NetworkOption(const Args& args) {
     Usage(Format(Msg(CliMsg::BadNumber), text.c_str(), "--network", 0, 0xFFFF));
   return static_cast<uint16_t>(v);
 }
+
+namespace {
 
 std::string LowerExtension(const std::filesystem::path& path) {
   std::string ext = path.extension().string();
@@ -926,8 +902,8 @@ int Dump(const Args& args) {
   TNIT nit;
   if (ext == ".nip" || ext == ".json") {
     Build(LoadProject(in), nit);
-  } else if (ext == ".ts" || ext == ".nit" || ext == ".bin" || IsStandardStream(in)) {
-    LoadCapture(nit, in, ext, network);
+  } else if (const auto kind = CaptureFileKind(in)) {
+    LoadCapture(nit, in, *kind, network);
   } else {
     Usage(Format(Msg(CliMsg::DumpKind), in.string().c_str()));
   }
@@ -937,42 +913,69 @@ int Dump(const Args& args) {
 }
 
 // The NIT a capture or project file names (a project's is built), imported as a project.
-// The import's warnings are printed; a network that cannot be a project ends the command.
+// A network that cannot be a project ends the command.
 TImportResult ImportInput(const std::filesystem::path& in, std::optional<uint16_t> network) {
   const std::string ext = LowerExtension(in);
-  TNIT nit;
-  TNitProject project;
-  TServiceLookup names;
   if (ext == ".nip" || ext == ".json") {
     // A project's own NIT: the names it gives stand in for an SDT.
-    project = LoadProject(in);
+    const TNitProject project = LoadProject(in);
+    TNIT nit;
     Build(project, nit);
-    names = [&project](uint16_t onid, uint16_t tsid, uint16_t id) -> std::optional<TServiceInfo> {
+    const TServiceLookup names = [&project](uint16_t onid, uint16_t tsid, uint16_t id) -> std::optional<TServiceInfo> {
       for (const auto& s : project.Streams)
         if (s->OrgNetID() == onid && s->TSID() == tsid)
           for (const auto& v : s->ServiceList())
             if (v->ServiceID() == id) return TServiceInfo{v->ServiceName(), v->ServiceType()};
       return std::nullopt;
     };
-  } else if (ext == ".ts" || ext == ".nit" || ext == ".bin" || IsStandardStream(in)) {
-    LoadCapture(nit, in, ext, network);
-  } else {
-    Usage(Format(Msg(CliMsg::ImportKind), in.string().c_str()));
+    try {
+      return ImportNit(*nit.Actual(), names);
+    } catch (const ImportError& e) {
+      throw CliError(kFailed, Format("%s: %s", in.string().c_str(), e.what()));
+    }
   }
+  const std::optional<TCaptureFile> kind = CaptureFileKind(in);
+  if (!kind) Usage(Format(Msg(CliMsg::ImportKind), in.string().c_str()));
+  TDecodeContext decode;
   try {
-    return ImportNit(nit.Actual()->Sections() > 0 ? *nit.Actual() : *nit.Other(), names);
+    TImportResult imported = ImportCaptureFile(in, *kind, network, decode);
+    ShowDecodeDiagnostics(decode.Diagnostics);
+    return imported;
+  } catch (const CaptureError& e) {
+    ShowDecodeDiagnostics(decode.Diagnostics);
+    throw CliError(kFileError, e.what());
   } catch (const ImportError& e) {
+    ShowDecodeDiagnostics(decode.Diagnostics);
     throw CliError(kFailed, Format("%s: %s", in.string().c_str(), e.what()));
   }
 }
+
+void ShowImportWarnings(const TImportResult& imported) {
+  for (const TImportWarning& w : imported.Warnings)
+    Dialogs().Show(DialogKind::Warning, Format(Msg(CliMsg::ImportWarning), w.Where.c_str(), w.Text.c_str()));
+}
+
+}  // namespace
+
+TNitProject LoadProjectOrCapture(const std::filesystem::path& path, std::optional<uint16_t> network,
+                                 bool* namesFromIds) {
+  if (namesFromIds) *namesFromIds = false;
+  const std::string ext = LowerExtension(path);
+  if (ext == ".nip" || ext == ".json") return LoadProject(path);
+  TImportResult imported = ImportInput(path, network);
+  ShowImportWarnings(imported);
+  if (namesFromIds) *namesFromIds = imported.NamesFromIds;
+  return std::move(imported.Project);
+}
+
+namespace {
 
 int Import(const Args& args) {
   const std::filesystem::path in = args.positional[0], out = args.Value("-o");
   KindOf(out);  // a usage error before anything is read
   if (!IsStandardStream(in)) ExpectOtherFile(in, out);
   const TImportResult imported = ImportInput(in, NetworkOption(args));
-  for (const TImportWarning& w : imported.Warnings)
-    Dialogs().Show(DialogKind::Warning, Format(Msg(CliMsg::ImportWarning), w.Where.c_str(), w.Text.c_str()));
+  ShowImportWarnings(imported);
   if (args.Option("--strict") && !imported.Warnings.empty())
     throw CliError(kFailed, Format(Msg(CliMsg::ImportStrict), imported.Warnings.size(), out.string().c_str()));
   const TNitProject& project = imported.Project;
@@ -986,13 +989,17 @@ int Import(const Args& args) {
   return kDone;
 }
 
-// What B changes against A. Both names are checked before either file is read; a loader
-// of captures (LoadProjectOrCapture) can take LoadProject's place, and turn the names off
-// for a side whose names it made up.
+// What B changes against A, each a project or a capture. Both names are checked before
+// either file is read. Names the import made up for want of an SDT are not compared.
 int Diff(const Args& args) {
-  for (const std::string& path : args.positional) KindOf(path);
-  const TNitProject a = LoadProject(args.positional[0]), b = LoadProject(args.positional[1]);
+  for (const std::string& path : args.positional)
+    if (!CaptureFileKind(path)) KindOf(path);
+  const std::optional<uint16_t> network = NetworkOption(args);
+  bool madeUpA = false, madeUpB = false;
+  const TNitProject a = LoadProjectOrCapture(args.positional[0], network, &madeUpA);
+  const TNitProject b = LoadProjectOrCapture(args.positional[1], network, &madeUpB);
   TDiffOptions options;
+  options.CompareServiceNames = !madeUpA && !madeUpB;
   const TProjectDiff diff = DiffProjects(a, b, options);
   Print(args.Option("--json") ? DiffReportJson(diff) : DiffReportText(diff, b.VersionNumber));
   return diff.Same() ? kDone : kFailed;
@@ -1040,10 +1047,10 @@ const std::vector<Command>& Commands() {
         {"--strict", {}, M::StrictHelp}},
        true, {done, {kFailed, M::ExitImportFailed}, usage, file}},
       {"check", Check, CheckCliMsg::Operands, 1, 1, CheckCliMsg::Summary, CheckCliMsg::Details,
-       {{"--json", {}, CheckCliMsg::JsonHelp}}, false,
+       {{"--json", {}, CheckCliMsg::JsonHelp}, {"--network", M::NetworkValue, M::NetworkHelp}}, false,
        {{kDone, CheckCliMsg::ExitClean}, {kFailed, CheckCliMsg::ExitErrors}, usage, file}},
       {"diff", Diff, DiffMsg::Operands, 2, 2, DiffMsg::Summary, DiffMsg::Details,
-       {{"--json", {}, DiffMsg::JsonHelp}}, false,
+       {{"--json", {}, DiffMsg::JsonHelp}, {"--network", M::NetworkValue, M::NetworkHelp}}, false,
        {{kDone, DiffMsg::ExitSame}, {kFailed, DiffMsg::ExitDifferent}, usage, file}},
       {"help", Help, M::HelpOperands, 0, 1, M::HelpSummary, M::HelpDetails, {}, false, {done, usage, file}},
   };

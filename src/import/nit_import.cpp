@@ -5,6 +5,7 @@
 #include <map>
 
 #include "delivery/delivery_system.h"
+#include "delivery/stream_fields.h"
 #include "descriptors/logical_channel.h"
 #include "descriptors/network.h"
 #include "nit/nit_table.h"
@@ -61,6 +62,7 @@ class TImporter {
 
   void ReadNetworkLoops();
   TStreamParts ReadEntry(const TTransportStreamEntry& e, const std::string& where);
+  void TakeOfferedValues(const TDeliverySystem& system, TTransportStreamData& record, const std::string& where);
   void TakeVariant(TLcnVariant v, const std::string& where);
   void AddServices(TStreamParts& parts, const std::string& where);
   void NameServices(TTransportStreamData& stream);
@@ -113,6 +115,22 @@ void TImporter::TakeVariant(TLcnVariant v, const std::string& where) {
     Warn(where, Format(Msg(ImportMsg::SecondVariant), VariantName(*variant_), VariantName(v), VariantName(*variant_)));
 }
 
+// A value the grid does not offer (a reserved code rate, say) would make a project that
+// neither the grid nor the JSON form accepts: it becomes the value of a new row.
+void TImporter::TakeOfferedValues(const TDeliverySystem& system, TTransportStreamData& record,
+                                  const std::string& where) {
+  const std::unique_ptr<TTransportStreamData> fresh = system.NewStream();
+  for (const TField& f : system.Fields()) {
+    if ((f.Kind != TFieldKind::Byte && f.Kind != TFieldKind::Code) || !f.Get || !f.Set) continue;
+    const long double carried = f.Get(&record);
+    if (carried >= f.Min && carried <= f.Max) continue;
+    const long double taken = f.Get(fresh.get());
+    Warn(where, Format(Msg(ImportMsg::NotOffered), f.Key, static_cast<long long>(carried), static_cast<long long>(f.Min),
+                       static_cast<long long>(f.Max), static_cast<long long>(taken)));
+    f.Set(&record, taken);
+  }
+}
+
 TImporter::TStreamParts TImporter::ReadEntry(const TTransportStreamEntry& e, const std::string& where) {
   TStreamParts parts;
   for (const auto& owned : e.TSDescriptor) {
@@ -131,6 +149,7 @@ TImporter::TStreamParts TImporter::ReadEntry(const TTransportStreamEntry& e, con
       parts.Record = system->FromDescriptor(d, differing);
       for (const TDifferingBits& b : differing)
         Warn(where, Format(Msg(ImportMsg::DifferingBits), b.Field, b.Carried, b.Written));
+      TakeOfferedValues(*system, *parts.Record, where);
     } else if (auto* list = dynamic_cast<const TServiceListDescriptor*>(&d); list && !parts.ServiceList) {
       parts.ServiceList = list;
     } else if (auto* spec = dynamic_cast<const TPrivDataSpecDescriptor*>(&d)) {
@@ -328,6 +347,7 @@ TImportResult TImporter::Run() {
   p.Variant = variant_.value_or(TLcnVariant::EACEM);
   p.RowOrder = CompleteRowOrder({}, p.Streams.size());
   if (namedFromIds_) Warn(Network(), Msg(ImportMsg::NamesFromIds));
+  result_.NamesFromIds = namedFromIds_;
   return std::move(result_);
 }
 

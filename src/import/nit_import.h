@@ -12,6 +12,7 @@
 #include "platform/errors.h"
 #include "platform/message_table.h"
 #include "project/nit_project.h"
+#include "sdt/service_info.h"
 
 namespace quillon {
 
@@ -42,6 +43,10 @@ enum class ImportMsg {
   NamesFromIds,
   ServiceName,         // service id
   UnknownVariantLcn,   // class name
+  NotOffered,          // field, carried, min, max, taken
+  NoNit,               // file, reason
+  NetworksSeen,        // list of networks
+  Incomplete,
 };
 
 inline constexpr TMessageRow<ImportMsg> kImportMessageRows[] = {
@@ -87,6 +92,12 @@ inline constexpr TMessageRow<ImportMsg> kImportMessageRows[] = {
     {ImportMsg::ServiceName, "ServiceName", "Service 0x%04X"},
     {ImportMsg::UnknownVariantLcn, "UnknownVariantLcn",
      "%s: Kanalnummern ohne passenden Private Data Specifier werden nicht übernommen."},
+    {ImportMsg::NotOffered, "NotOffered",
+     "Das Feld %s trägt %lld, einen Wert außerhalb von %lld..%lld, den Quillon nicht anbietet; das Projekt "
+     "nimmt %lld."},
+    {ImportMsg::NoNit, "NoNit", "„%s“: %s."},
+    {ImportMsg::NetworksSeen, "NetworksSeen", "Gefundene Netzwerke: %s"},
+    {ImportMsg::Incomplete, "Incomplete", ", unvollständig"},
 };
 using TImportMessages = TMessageTable<ImportMsg, kImportMessageRows>;
 
@@ -107,18 +118,15 @@ struct TImportWarning {
   bool operator==(const TImportWarning&) const = default;
 };
 
-// The name and type of a service, from the Service Description Table when the capture
-// carried one.
-struct TServiceInfo {
-  std::u16string Name;
-  uint8_t Type = 0;
-};
+// The name and type of a service (TServiceInfo), from the Service Description Table when
+// the capture carried one.
 using TServiceLookup =
     std::function<std::optional<TServiceInfo>(uint16_t onid, uint16_t tsid, uint16_t serviceId)>;
 
 struct TImportResult {
   TNitProject Project;
   std::vector<TImportWarning> Warnings;
+  bool NamesFromIds = false;  // some service is named after its id, for want of an SDT
 };
 
 // The project `table` describes (its sections in order). `names` gives service names and

@@ -57,10 +57,10 @@ TEST_F(CliCheckTest, TheExitStatusSaysWhetherAFindingIsAnError) {
       {{"check", Example("cable.json")}, 0, kExampleWarning, "Information: 0 Fehler, 1 Warnung(en), 0 Hinweis(e).\n"},
       {{"check", duplicate}, 1, nullptr, "Information: 1 Fehler, 1 Warnung(en), 0 Hinweis(e).\n"},
       {{"check", "--json", duplicate}, 1, nullptr, "1 Fehler"},
-      {{"check"}, 2, "", "„check“ erwartet PROJEKT."},
-      {{"check", duplicate, duplicate}, 2, "", "„check“ erwartet PROJEKT."},
+      {{"check"}, 2, "", "„check“ erwartet EINGABE."},
+      {{"check", duplicate, duplicate}, 2, "", "„check“ erwartet EINGABE."},
       {{"check", duplicate, "--jason"}, 2, "", "Unbekannte Option „--jason“ für „check“."},
-      {{"check", Path("p.txt")}, 2, "", "die Dateiendung muss .nip oder .json sein."},
+      {{"check", Path("p.txt")}, 2, "", "eine Aufnahme ist .ts, .bin, .nit oder „-“, ein Projekt .nip oder .json."},
       {{"check", Path("missing.json")}, 3, "", "kann nicht geöffnet werden"},
       {{"check", Write("bad.json", R"({"network": {"version": 32}})")}, 3, "", "32 liegt außerhalb von 0..31"},
   };

@@ -86,5 +86,29 @@ TEST_F(ImportCommandTest, TheNetworkAskedForAmongSeveral) {
   EXPECT_THAT(test::ReadTextFile(Path("br.json")), HasSubstr(R"("network": {"type": "terrestrial", "name": "BR", "id": "0x3031")"));
 }
 
+// What is on air, checked and compared as a project is: the import's warnings first, then
+// the findings; against its own import a capture is the same, the names the import made
+// up for want of an SDT not compared.
+TEST_F(ImportCommandTest, CapturesAreCheckedAndComparedAsTheirImport) {
+  const std::string france = Sample("tsduck-test-184-fr-dvbt-nit.ts");
+  const test::Result check = Run({"check", france});
+  EXPECT_EQ(check.code, 1) << check.err;
+  EXPECT_THAT(check.err, HasSubstr("Warning: Transportstrom 1 (TSID 0x0001): Das Feld codeRateHP trägt 5"));
+  EXPECT_THAT(check.out, HasSubstr("Fehler: Transportstrom 1 (TSID 0x0001), Service 0x0115: Die Kanalnummer 3 hat auch "
+                                   "Transportstrom 1 (TSID 0x0001), Service 0x0113. [duplicate-lcn]"));
+  EXPECT_EQ(Run({"check", Sample("tsduck-test-006-astra-dvbs-nit-3sec.ts")}).code, 1);
+  EXPECT_EQ(Run({"check", Path("missing.ts")}).code, 3);
+
+  ASSERT_EQ(Run({"import", france, "-o", Path("fr.json")}).code, 0);
+  const test::Result same = Run({"diff", france, Path("fr.json")});
+  EXPECT_EQ(same.code, 0) << same.out << same.err;
+  // A capture's table against a project made of another capture: all different.
+  const test::Result other = Run({"diff", Sample("petrj-cz-dvbt2-mux21-nit.ts"), Path("fr.json")});
+  EXPECT_EQ(other.code, 1) << other.err;
+  EXPECT_THAT(other.out, HasSubstr("entfernt"));
+  EXPECT_THAT(other.out, HasSubstr("neu"));
+  EXPECT_EQ(Run({"diff", france, Path("missing.json")}).code, 3);
+}
+
 }  // namespace
 }  // namespace quillon::cli

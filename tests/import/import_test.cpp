@@ -12,6 +12,7 @@
 #include "descriptors/network.h"
 #include "delivery/cable.h"
 #include "delivery/delivery_system.h"
+#include "delivery/stream_fields.h"
 #include "delivery/t2.h"
 #include "delivery/terrestrial.h"
 #include "editor/stream_grid.h"
@@ -265,19 +266,34 @@ std::vector<Bytes> Rebuilt(const TNitProject& p) {
   return SectionsOf(*built.Actual());
 }
 
+// Sets a field of every stream back to what the capture carries, where the import took
+// another value and said so.
+void SetEveryStream(TNitProject& p, const char* key, long double value) {
+  for (auto& s : p.Streams)
+    for (const TField& f : DeliverySystemOf(*s).Fields())
+      if (std::string(f.Key) == key) f.Set(s.get(), value);
+}
+
 // Every sample capture: what the import says, and whether the imported project builds the
 // capture's sections back byte for byte. Where it does not, the import has said why,
 // except for the order of descriptors, which a project does not keep: for those the
-// capture's entries put in our order give our bytes.
+// capture's entries put in our order give our bytes (with the values the import named
+// set back).
 TEST(ImportCaptureTest, EverySampleImportsOrIsRefusedWithItsReason) {
   enum class Outcome { Identical, InOurOrder, Differs, Refused };
   struct Case {
     const char* file;
     Outcome outcome;
     std::vector<std::string> warnings;  // each a part of one warning, in order; names aside
+    void (*restore)(TNitProject&) = nullptr;
   } const cases[] = {
       {"petrj-cz-dvbt2-mux21-nit.ts", Outcome::Identical, {}},
-      {"tsduck-test-184-fr-dvbt-nit.ts", Outcome::InOurOrder, {}},
+      // A reserved code rate: the grid offers none, so a project cannot keep it.
+      {"tsduck-test-184-fr-dvbt-nit.ts", Outcome::InOurOrder,
+       {"(TSID 0x0001): Das Feld codeRateHP trägt 5, einen Wert außerhalb von 0..4", "(TSID 0x0002): Das Feld codeRateHP",
+        "(TSID 0x0003): Das Feld codeRateHP", "(TSID 0x0004): Das Feld codeRateHP", "(TSID 0x0006): Das Feld codeRateHP",
+        "(TSID 0x0008): Das Feld codeRateHP", "(TSID 0x000A): Das Feld codeRateHP"},
+       [](TNitProject& p) { SetEveryStream(p, "codeRateHP", 5); }},
       {"petrj-de-dvbt2-626mhz-nit.ts", Outcome::Differs, {"Netzwerk: TCellListDescriptor wird nicht übernommen"}},
       {"petrj-cn-cts-nit.ts", Outcome::Differs, {"(TSID 0x0022): TFreqListDescriptor wird nicht übernommen"}},
       {"petrj-dvbttelevizor-cz-mux1-nit.ts", Outcome::Differs,
@@ -316,12 +332,17 @@ TEST(ImportCaptureTest, EverySampleImportsOrIsRefusedWithItsReason) {
     ASSERT_EQ(warnings.size(), c.warnings.size()) << Warnings(r);
     for (size_t i = 0; i < warnings.size(); ++i) EXPECT_NE(warnings[i].find(c.warnings[i]), std::string::npos) << warnings[i];
 
-    const std::vector<Bytes> ours = Rebuilt(r.Project);
+    std::vector<Bytes> ours = Rebuilt(r.Project);
     if (c.outcome == Outcome::Identical) {
       EXPECT_EQ(ours, sample->Sections);
     }
     if (c.outcome == Outcome::InOurOrder) {
       EXPECT_NE(ours, sample->Sections);
+      if (c.restore) {
+        TNitProject restored = r.Project;
+        c.restore(restored);
+        ours = Rebuilt(restored);
+      }
       // Service list, delivery, private data specifier, logical channels: the build's order.
       auto rank = [](const std::unique_ptr<TBasicDescriptor>& d) {
         const uint8_t order[] = {0x41, 0x44, 0x5A, 0x7F, 0x5F, 0x83, 0x87, 0x88};

@@ -6,10 +6,15 @@
 #include <cstring>
 
 #include "descriptors/service.h"
+#include "import/capture_import.h"
+#include "output/nit_build.h"
+#include "store/project_block.h"
+#include "store/project_file.h"
 #include "nit/capture_reader.h"
 #include "nit/nit_table.h"
 #include "peer/dvbpsi_peer.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "sdt/sdt_table.h"
 #include "sdt/service_info.h"
@@ -247,6 +252,75 @@ TEST_F(DvbpsiSdtPeerTest, ACaptureGivesTheNitAndTheServiceNamesInOnePass) {
   ASSERT_TRUE(early.Ok());
   EXPECT_TRUE(early.Run == whole.Run);
   EXPECT_EQ(ServiceInfos(early.Sdt, decode), expected);
+}
+
+// Our NIT of the cable example with the peer's SDT of its streams, as a file: the import
+// names and types the services as the SDT does; a service the SDT leaves out is named
+// after its id, and the import says so.
+TEST_F(DvbpsiSdtPeerTest, AnImportedCaptureTakesItsServiceNamesFromTheSdt) {
+  TNitProject project;
+  LoadProjectBytes(
+      [&project](TStream& stream, int fileVer, int prgVer) {
+        project = ReadProjectBlock(stream, fileVer, prgVer, TLcnVariant::EACEM).Project;
+      },
+      ReadFileBytes((test::SamplesDir() / "../../../examples/cable.nip").lexically_normal(), 1 << 20), "cable.nip");
+  ASSERT_GE(project.Streams.size(), 2u);
+  TNIT built;
+  TBuildOptions yes;
+  yes.Ask = [](const std::string&) { return true; };
+  ASSERT_TRUE(BuildNit(project, built, yes).Ok);
+  std::vector<Bytes> nitSections;
+  for (int i = 0; i < built.Actual()->Sections(); ++i) {
+    Bytes data = built.Actual()->Section(i)->SectionData();
+    data.erase(data.begin());  // the pointer byte
+    nitSections.push_back(std::move(data));
+  }
+
+  std::vector<Bytes> sdtSections;
+  TServiceInfos expected;
+  const TServiceData* unnamed = nullptr;
+  for (size_t i = 0; i < project.Streams.size(); ++i) {
+    const TTransportStreamData& stream = *project.Streams[i];
+    Sdt sdt{i == 0 ? kTableIdSdtActual : kTableIdSdtOther, stream.TSID(), stream.OrgNetID(), 3, {}};
+    const auto& services = stream.ServiceList();
+    for (size_t k = 0; k < services.size(); ++k) {
+      if (i + 1 == project.Streams.size() && k + 1 == services.size()) {
+        unnamed = services[k].get();
+        break;
+      }
+      const Name& name = kNames[(i + k) % (std::size(kNames) - 1)];
+      sdt.services.push_back({services[k]->ServiceID(), false, true, 4, false, static_cast<uint8_t>(0x10 + k), "", name.sent});
+    }
+    AddExpected(sdt, expected);
+    for (Bytes& section : PeerSections(sdt)) sdtSections.push_back(std::move(section));
+  }
+  ASSERT_TRUE(unnamed);
+  int sdtCc = 0, nitCc = 0;
+  test::TempDir dir;
+  const std::filesystem::path file = dir.Path() / "air.ts";
+  WriteFileBytes(file, test::JoinPackets(test::Interleave(
+                           {test::PackTight(kSdtPID, sdtSections, sdtCc), test::PackTight(kNitPID, nitSections, nitCc)})));
+
+  const TImportResult imported = ImportCaptureFile(file, TCaptureFile::Packets, std::nullopt, decode);
+  EXPECT_TRUE(imported.NamesFromIds);
+  ASSERT_EQ(imported.Project.Streams.size(), project.Streams.size());
+  for (const auto& stream : imported.Project.Streams)
+    for (const auto& service : stream->ServiceList()) {
+      SCOPED_TRACE(service->ServiceID());
+      const TServiceInfo* info = FindService(expected, stream->OrgNetID(), stream->TSID(), service->ServiceID());
+      if (service->ServiceID() == unnamed->ServiceID() && stream == imported.Project.Streams.back()) {
+        EXPECT_FALSE(info);
+        EXPECT_EQ(service->ServiceName(), Utf8ToUtf16(Format("Service 0x%04X", unsigned{service->ServiceID()})));
+        EXPECT_EQ(service->ServiceType(), unnamed->ServiceType());  // the service list's
+        continue;
+      }
+      ASSERT_TRUE(info);
+      EXPECT_EQ(service->ServiceName(), info->Name);
+      // The NIT's service list gives the type; the SDT's counts only where it has none.
+      EXPECT_NE(service->ServiceType(), 0);
+    }
+  ASSERT_FALSE(imported.Warnings.empty());
+  EXPECT_NE(imported.Warnings.back().Text.find("jeder Service heißt nach seiner ID"), std::string::npos);
 }
 
 }  // namespace
