@@ -1,9 +1,11 @@
 // The capture reader over a recording of a whole multiplex: a 1 GiB file of packets on
 // many PIDs whose NIT comes only near its end, as `quillon-cli dump` meets it. Measured
 // as bytes a second: the file read plainly in 1 MiB pieces, and the same read feeding
-// every piece to the reader; and `quillon-cli dump` of the file with its peak memory. The
-// file is generated once, next to this program, and is
-// read from the page cache (it is read once after writing, before anything is timed).
+// every piece to the reader; and `quillon-cli dump` of the file with its peak memory.
+// A second file carries, beside the NIT near its end, the SDT of every stream the NIT
+// names: `quillon-cli import` of it, which reads NIT and SDT in one pass. The files are
+// generated once, next to this program, and are read from the page cache (each is read
+// once after writing, before anything is timed).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -15,10 +17,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <new>
 #include <span>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -27,6 +31,7 @@
 #include "core/rpages.h"
 #include "nit/capture_reader.h"
 #include "platform/files.h"
+#include "support/sdt_fixtures.h"
 
 namespace quillon::bench {
 namespace {
@@ -56,12 +61,16 @@ struct XorShift {
 // field with a PCR, as video PIDs do.
 class MultiplexWriter {
  public:
-  explicit MultiplexWriter(const RawString& nitPackets) : nit_(nitPackets) {}
+  // `sdtPackets`: the real SDT, sent right after each NIT (none: the file of the dump).
+  MultiplexWriter(const RawString& nitPackets, const RawString& sdtPackets) : nit_(nitPackets), sdt_(sdtPackets) {}
 
   void Packet(size_t slot, uint8_t* p) {
-    if (slot >= kNitFrom && (slot - kNitFrom) % kNitEvery < nit_.size() / RPAGE_LEN) {
-      std::memcpy(p, nit_.data() + ((slot - kNitFrom) % kNitEvery) * RPAGE_LEN, RPAGE_LEN);
-      p[3] = static_cast<uint8_t>((p[3] & 0xF0) | (cc_[kNitPID]++ & 0x0F));
+    const size_t nitCount = nit_.size() / RPAGE_LEN, sdtCount = sdt_.size() / RPAGE_LEN;
+    if (slot >= kNitFrom && (slot - kNitFrom) % kNitEvery < nitCount + sdtCount) {
+      const size_t k = (slot - kNitFrom) % kNitEvery;
+      const bool nit = k < nitCount;
+      std::memcpy(p, nit ? nit_.data() + k * RPAGE_LEN : sdt_.data() + (k - nitCount) * RPAGE_LEN, RPAGE_LEN);
+      p[3] = static_cast<uint8_t>((p[3] & 0xF0) | (cc_[nit ? kNitPID : kSdtPID]++ & 0x0F));
       return;
     }
     const size_t phase = slot % 2000;
@@ -111,6 +120,7 @@ class MultiplexWriter {
   }
 
   const RawString& nit_;
+  const RawString& sdt_;
   XorShift rng_;
   uint8_t cc_[0x2000] = {};
 };
@@ -144,18 +154,46 @@ struct Capture {
   size_t bytes = 0;
 };
 
-// The capture, written once into the benchmark's build folder; a file of the right size
+// The SDT of the network's streams as packets: actual for the first stream, other for
+// the rest, every service named; sections of at most 40 services.
+RawString SdtPackets(const BenchNetwork& network) {
+  std::vector<Bytes> sections;
+  for (size_t i = 0; i < network.streams.size(); ++i) {
+    const BenchStream& stream = network.streams[i];
+    const uint8_t tableId = i == 0 ? kTableIdSdtActual : kTableIdSdtOther;
+    const size_t perSection = 40, count = (stream.services.size() + perSection - 1) / perSection;
+    for (size_t sec = 0; sec < count; ++sec) {
+      std::vector<test::SdtService> services;
+      for (size_t k = sec * perSection; k < std::min(stream.services.size(), (sec + 1) * perSection); ++k) {
+        const BenchService& v = stream.services[k];
+        services.emplace_back(v.id, v.type, "Programm " + std::to_string(v.id), "Bench");
+      }
+      sections.push_back(test::SdtSection(tableId, stream.tsid, stream.onid, 1, static_cast<uint8_t>(sec),
+                                          static_cast<uint8_t>(count - 1), services));
+    }
+  }
+  int cc = 0;
+  RawString packets;
+  for (const RawString& p : test::PackTight(kSdtPID, sections, cc)) packets += p;
+  return packets;
+}
+
+// A capture, written once into the benchmark's build folder; a file of the right size
 // from an earlier run is taken as it is.
-const Capture& TheCapture() {
-  static const Capture capture = [] {
+const Capture& MakeCapture(bool withSdt) {
+  static std::map<bool, Capture> made;
+  if (auto it = made.find(withSdt); it != made.end()) return it->second;
+  {
     const BuiltNetwork nit(kNitStreams);
-    Capture c{std::filesystem::path(QUILLON_BENCH_DATA_DIR) / "capture-bench-1gib-v1.ts", nit.network.id,
-              kPackets * RPAGE_LEN};
+    const RawString sdt = withSdt ? SdtPackets(nit.network) : RawString();
+    Capture c{std::filesystem::path(QUILLON_BENCH_DATA_DIR) /
+                  (withSdt ? "capture-bench-1gib-sdt-v1.ts" : "capture-bench-1gib-v1.ts"),
+              nit.network.id, kPackets * RPAGE_LEN};
     std::error_code error;
     if (std::filesystem::file_size(c.file, error) != c.bytes) {
       const std::filesystem::path part = c.file.string() + ".part";
       std::ofstream out(part, std::ios::binary | std::ios::trunc);
-      MultiplexWriter writer(nit.packets);
+      MultiplexWriter writer(nit.packets, sdt);
       std::vector<uint8_t> block(kPieceBytes / RPAGE_LEN * RPAGE_LEN);
       for (size_t slot = 0; slot < kPackets;) {
         size_t n = 0;
@@ -167,10 +205,10 @@ const Capture& TheCapture() {
       std::filesystem::rename(part, c.file);
     }
     ReadPieces(c.file, [](ByteView) {});  // into the page cache
-    return c;
-  }();
-  return capture;
+    return made[withSdt] = c;
+  }
 }
+const Capture& TheCapture() { return MakeCapture(false); }
 
 void ReadFile(benchmark::State& state) {
   const Capture& capture = TheCapture();
@@ -229,9 +267,39 @@ void DumpCommand(benchmark::State& state) {
   state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024;
 }
 
+// `quillon-cli import` of the capture with an SDT, to a JSON project in memory: it reads
+// to where the NIT and the SDT of all its streams are complete, and names every service
+// from the SDT.
+void ImportCommand(benchmark::State& state) {
+  const Capture& capture = MakeCapture(true);
+  const ScratchFolder scratch;
+  const std::filesystem::path project = scratch.Path() / "imported.json", errors = scratch.Path() / "stderr.txt";
+  long peakKiB = 0;
+  for (auto _ : state) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(err, 2);
+      ::execl(QUILLON_CLI, QUILLON_CLI, "import", capture.file.c_str(), "-o", project.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      Abort("quillon-cli import failed on the benchmark capture");
+    peakKiB = std::max(peakKiB, usage.ru_maxrss);
+  }
+  std::ifstream err(errors);
+  const std::string said((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  if (said.find("Service-Namen") != std::string::npos) Abort("the import did not find the SDT: " + said);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * capture.bytes));
+  state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024;
+}
+
 BENCHMARK(ReadFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReadFileIntoCaptureReader)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DumpCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ImportCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace quillon::bench
