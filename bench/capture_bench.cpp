@@ -155,13 +155,13 @@ struct Capture {
 };
 
 // The SDT of the network's streams as packets: actual for the first stream, other for
-// the rest, every service named; sections of at most 40 services.
+// the rest, every service named; 30 services a section (about 850 bytes).
 RawString SdtPackets(const BenchNetwork& network) {
   std::vector<Bytes> sections;
   for (size_t i = 0; i < network.streams.size(); ++i) {
     const BenchStream& stream = network.streams[i];
     const uint8_t tableId = i == 0 ? kTableIdSdtActual : kTableIdSdtOther;
-    const size_t perSection = 40, count = (stream.services.size() + perSection - 1) / perSection;
+    const size_t perSection = 30, count = (stream.services.size() + perSection - 1) / perSection;
     for (size_t sec = 0; sec < count; ++sec) {
       std::vector<test::SdtService> services;
       for (size_t k = sec * perSection; k < std::min(stream.services.size(), (sec + 1) * perSection); ++k) {
@@ -187,7 +187,7 @@ const Capture& MakeCapture(bool withSdt) {
     const BuiltNetwork nit(kNitStreams);
     const RawString sdt = withSdt ? SdtPackets(nit.network) : RawString();
     Capture c{std::filesystem::path(QUILLON_BENCH_DATA_DIR) /
-                  (withSdt ? "capture-bench-1gib-sdt-v1.ts" : "capture-bench-1gib-v1.ts"),
+                  (withSdt ? "capture-bench-1gib-sdt-v2.ts" : "capture-bench-1gib-v1.ts"),
               nit.network.id, kPackets * RPAGE_LEN};
     std::error_code error;
     if (std::filesystem::file_size(c.file, error) != c.bytes) {
