@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -205,11 +207,22 @@ TEST_F(CliFilesTest, CapturesOfAnySizeStream) {
   EXPECT_EQ(piped.code, 0) << piped.err;
   EXPECT_EQ(piped.out, expected.out);
 
+  // A live source keeps sending after the tool has what it needs and has gone: its later
+  // writes may meet a closed pipe. SIGPIPE is blocked in the writer alone (the tool run
+  // from this thread keeps its default), so such a write fails with EPIPE.
   const std::string fifo = Fifo("live.ts");
   std::thread writer([&] {
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     const int fd = ::open(fifo.c_str(), O_WRONLY);
     const std::string packets = Read("nit.ts");
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(::write(fd, packets.data(), packets.size()), static_cast<ssize_t>(packets.size()));
+    EXPECT_EQ(::write(fd, packets.data(), packets.size()), static_cast<ssize_t>(packets.size()));
+    for (int i = 0; i < 2; ++i)
+      if (::write(fd, packets.data(), packets.size()) < 0) {
+        EXPECT_EQ(errno, EPIPE);
+      }
     ::close(fd);
   });
   const Result live = Run({"dump", fifo});
