@@ -316,7 +316,9 @@ void TChecker::Streams() {
       }
       if (!seen.insert(f.Key).second) continue;  // the stream's own cells share it (a single-frequency network)
       std::vector<size_t>& on = frequencies[f.Key];
-      if (!sameReported && f.Key != 0) {
+      // All ones is how networks whose receivers find the frequency themselves (single
+      // frequency networks, in France for one) say "not given": no one frequency.
+      if (!sameReported && f.Key != 0 && f.Key != 0xFFFFFFFFu) {
         for (size_t other : on) {
           if (OtherPipeOfOneSystem(r, *p_.Streams[other])) continue;
           sameReported = true;

@@ -276,6 +276,12 @@ const Case kCases[] = {
      {{S::Warning, K::SameFrequency, Ts(1, "cells"), Ts(0, "frequency"), "Auf 474 MHz"}}},
     {"another T2 system on the same frequencies", Terrestrial, [](TNitProject& p) { T2(p, 2).SetT2SystemId(0x70); },
      {{S::Warning, K::SameFrequency, Ts(2, "cells"), Ts(1, "cells")}}},
+    {"frequencies of all ones (not given) are shared by none", Terrestrial,
+     [](TNitProject& p) {
+       p.Streams[0]->SetFreq(42949.67295L);
+       T2(p, 1).Cells()[0].Frequencies = {42949.67295L};
+     },
+     {}},
     {"one pipe of a T2 system twice", Terrestrial, [](TNitProject& p) { T2(p, 2).SetPlpId(0); },
      {{S::Warning, K::SameFrequency, Ts(2, "cells"), Ts(1, "cells")}}},
     {"frequency and symbol rate 0", Cable,
