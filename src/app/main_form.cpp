@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -17,9 +18,12 @@
 
 #include "app/settings_form.h"
 #include "app/splash_form.h"
+#include "editor/finding_marks.h"
+#include "editor/ui/findings_list.h"
 #include "editor/ui/table_edit_frame.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "platform/text.h"
 #include "widgets/captions.h"
 #include "widgets/file_dialogs.h"
 
@@ -33,18 +37,23 @@ constexpr char kCaption[] = "Zarem  Quillon";
 
 constexpr TCaptionRow kCaptions[] = {
     {"miFile", "Caption", "&Datei"},
+    {"miView", "Caption", "&Ansicht"},
     {"miExtras", "Caption", "&Extras"},
     {"miHelp", "Caption", "&Hilfe"},
     {"aNew", "Caption", "&Neu"},
     {"aNew", "Hint", "Neues NIT-Projekt erstellen"},
     {"aLoad", "Caption", "&Öffnen"},
     {"aLoad", "Hint", "NIT-Projekt laden"},
+    {"aImport", "Caption", "NIT &importieren..."},
+    {"aImport", "Hint", "Neues NIT-Projekt aus einer Aufnahme der NIT erstellen"},
     {"aSave", "Caption", "&Speichern"},
     {"aSave", "Hint", "NIT-Projekt speichern"},
     {"aSaveAs", "Caption", "Speichern &unter..."},
     {"aSaveAs", "Hint", "NIT-Projekt speichern unter..."},
     {"aExit", "Caption", "&Beenden"},
     {"aExit", "Hint", "Programm beenden"},
+    {"aFindings", "Caption", "&Befunde"},
+    {"aFindings", "Hint", "Liste der Befunde der Projektprüfung zeigen oder verbergen"},
     {"aSettings", "Caption", "&Optionen..."},
     {"aSettings", "Hint", "Programm Einstellungen"},
     {"aInfo", "Caption", "&Info"},
@@ -54,6 +63,12 @@ constexpr TCaptionRow kCaptions[] = {
 constexpr char kOpenTitle[] = "OpenDialog1.Title";
 constexpr char kSaveTitle[] = "SaveDialog1.Title";
 constexpr char kProjectFilter[] = "ProjectDialog.Filter";
+constexpr char kImportTitle[] = "ImportDialog.Title";
+constexpr char kImportFilter[] = "ImportDialog.Filter";
+// The findings dock: its title without a project, with the counts, and the list's columns.
+constexpr char kFindingsTitle[] = "dwFindings.Caption";
+constexpr char kFindingsCounts[] = "dwFindings.CaptionCounts";
+constexpr char kFindingsColumns[] = "lvFindings.Columns";
 
 // The project file a drag carries: exactly one local file ending in .nip.
 std::optional<fs::path> DraggedProject(const QMimeData* mime) {
@@ -92,10 +107,16 @@ TMainForm::TMainForm(TProgramPaths paths, QWidget* parent, TLangDispatcher* disp
   BuildActions();
   BuildMenusAndToolBar();
   BuildStatusBar();
+  BuildFindingsDock();
   AddCaptions(lang_, kCaptions);
   lang_.Add(kOpenTitle, "NIT-Projekt öffnen");
   lang_.Add(kSaveTitle, "NIT-Projekt speichern");
   lang_.Add(kProjectFilter, "NIT-Projekt (*.nip)|*.nip|Alle Dateien (*.*)|*.*");
+  lang_.Add(kImportTitle, "NIT importieren");
+  lang_.Add(kImportFilter, "NIT-Aufnahmen (*.ts;*.bin;*.nit)|*.ts;*.bin;*.nit|Alle Dateien (*.*)|*.*");
+  lang_.Add(kFindingsTitle, "Befunde");
+  lang_.Add(kFindingsCounts, "Befunde (%zu Fehler, %zu Warnung(en), %zu Hinweis(e))");
+  lang_.Add(kFindingsColumns, "Stufe|Ort|Befund");
   for (const TMessageRow<ProjectMsg>& row : kProjectMessageRows) lang_.Add(row.name, row.text);
   lang_.OnChange = [this] { UpdateStrings(); };
   UpdateStrings();
@@ -118,9 +139,13 @@ TMainForm::~TMainForm() = default;
 void TMainForm::BuildActions() {
   aNew = MakeAction(this, "aNew", "document-new", QStyle::SP_FileIcon);
   aLoad = MakeAction(this, "aLoad", "document-open", QStyle::SP_DialogOpenButton);
+  aImport = MakeAction(this, "aImport", "document-import", QStyle::SP_ArrowDown);
   aSave = MakeAction(this, "aSave", "document-save", QStyle::SP_DialogSaveButton);
   aSaveAs = MakeAction(this, "aSaveAs", nullptr, QStyle::SP_CustomBase);
   aExit = MakeAction(this, "aExit", "application-exit", QStyle::SP_DialogCloseButton);
+  aFindings = MakeAction(this, "aFindings", nullptr, QStyle::SP_CustomBase);
+  aFindings->setCheckable(true);
+  aFindings->setChecked(true);
   aSettings = MakeAction(this, "aSettings", "preferences-system", QStyle::SP_FileDialogDetailedView);
   aInfo = MakeAction(this, "aInfo", "help-about", QStyle::SP_MessageBoxInformation);
   aNew->setShortcut(QKeySequence::New);
@@ -129,6 +154,7 @@ void TMainForm::BuildActions() {
 
   connect(aNew, &QAction::triggered, this, &TMainForm::aNewExecute);
   connect(aLoad, &QAction::triggered, this, &TMainForm::aLoadExecute);
+  connect(aImport, &QAction::triggered, this, &TMainForm::aImportExecute);
   connect(aSave, &QAction::triggered, this, &TMainForm::aSaveExecute);
   connect(aSaveAs, &QAction::triggered, this, &TMainForm::aSaveAsExecute);
   connect(aExit, &QAction::triggered, this, &QWidget::close);
@@ -139,9 +165,12 @@ void TMainForm::BuildActions() {
 void TMainForm::BuildMenusAndToolBar() {
   miFile = menuBar()->addMenu(QString());
   miFile->setObjectName("miFile");
-  miFile->addActions({aNew, aLoad, aSave, aSaveAs});
+  miFile->addActions({aNew, aLoad, aImport, aSave, aSaveAs});
   miFile->addSeparator();
   miFile->addAction(aExit);
+  miView = menuBar()->addMenu(QString());
+  miView->setObjectName("miView");
+  miView->addAction(aFindings);
   miExtras = menuBar()->addMenu(QString());
   miExtras->setObjectName("miExtras");
   miExtras->addAction(aSettings);
@@ -177,6 +206,39 @@ void TMainForm::BuildStatusBar() {
   MainStatusBar->addWidget(pnStatus, 1);
 }
 
+void TMainForm::BuildFindingsDock() {
+  dwFindings = new QDockWidget(this);
+  dwFindings->setObjectName("dwFindings");
+  // It stays below the editor, so the grids keep their width; only its close button.
+  dwFindings->setFeatures(QDockWidget::DockWidgetClosable);
+  dwFindings->setAllowedAreas(Qt::BottomDockWidgetArea);
+  lvFindings = new TFindingsList(dwFindings);
+  lvFindings->setObjectName("lvFindings");
+  dwFindings->setWidget(lvFindings);
+  addDockWidget(Qt::BottomDockWidgetArea, dwFindings);
+  resizeDocks({dwFindings}, {kFindingsHeight}, Qt::Vertical);
+  // The menu entry follows the dock, also when its own close button hides it.
+  connect(aFindings, &QAction::toggled, dwFindings, &QWidget::setVisible);
+  connect(dwFindings, &QDockWidget::visibilityChanged, this,
+          [this] { aFindings->setChecked(!dwFindings->isHidden()); });
+  connect(lvFindings, &TFindingsList::FindingActivated, this, [this](int index) {
+    if (FTableFrame && index >= 0) FTableFrame->ShowFinding(static_cast<size_t>(index));
+  });
+}
+
+void TMainForm::ShowFindings() {
+  if (!FTableFrame) {
+    lvFindings->Clear();
+    dwFindings->setWindowTitle(Text(kFindingsTitle));
+    return;
+  }
+  const std::vector<TFinding>& findings = FTableFrame->Findings();
+  lvFindings->SetFindings(FTableFrame->Editor().Project(), findings);
+  const TFindingCounts counts = CountFindings(findings);
+  dwFindings->setWindowTitle(
+      QString::fromStdString(Format(lang_.Text(kFindingsCounts).c_str(), counts.Errors, counts.Warnings, counts.Notes)));
+}
+
 TTableEditFrame* TMainForm::TableFrame() const { return FTableFrame; }
 
 QLabel* TMainForm::StatusPanel(int index) const { return index == 0 ? pnProject : pnStatus; }
@@ -189,6 +251,8 @@ void TMainForm::SetClientSize(QSize size) {
 
 void TMainForm::UpdateStrings() {
   ApplyCaptions(this, lang_, kCaptions);
+  lvFindings->SetHeaders(Text(kFindingsColumns).split('|'));
+  ShowFindings();
   for (const TMessageRow<ProjectMsg>& row : kProjectMessageRows)
     session_.Messages().SetText(row.id, lang_.Text(row.name));
   // The unnamed default name is now the new language's; the status bar shows it.
@@ -218,6 +282,8 @@ void TMainForm::aNewExecute() { session_.New(); }
 void TMainForm::aLoadExecute() {
   if (session_.Open()) SettingsChanged(FSettings);
 }
+
+void TMainForm::aImportExecute() { session_.Import(); }
 
 void TMainForm::OpenDropped(const fs::path& file) {
   if (session_.Open(file)) SettingsChanged(FSettings);
@@ -274,8 +340,10 @@ bool TMainForm::CreateEditor() {
     frame->PageControl1()->setCurrentIndex(0);
     frame->CloseProc = [this] { TableFrameClose(); };
     frame->StatusProc = [this](const QString& msg) { SetStatusText(msg); };
+    connect(frame, &TTableEditFrame::FindingsChanged, this, &TMainForm::ShowFindings);
     frame->show();
     FTableFrame = frame;
+    ShowFindings();
   } catch (const std::exception& e) {
     Dialogs().Show(DialogKind::ErrorCancel, e.what());
     return false;
@@ -283,7 +351,10 @@ bool TMainForm::CreateEditor() {
   return true;
 }
 
-void TMainForm::DestroyEditor() { delete FTableFrame.data(); }
+void TMainForm::DestroyEditor() {
+  delete FTableFrame.data();
+  ShowFindings();
+}
 
 TNitEditor& TMainForm::Editor() { return FTableFrame->Editor(); }
 
@@ -292,6 +363,8 @@ bool TMainForm::EditorModified() { return FTableFrame && FTableFrame->Modified()
 void TMainForm::LoadEditorBlock(TStream& stream, int fileVer, int prgVer) {
   FTableFrame->LoadConfiguration(&stream, fileVer, prgVer);
 }
+
+void TMainForm::SetEditorProject(TNitProject project) { FTableFrame->SetProject(std::move(project)); }
 
 namespace {
 
@@ -318,6 +391,13 @@ std::optional<fs::path> TMainForm::AskOpenFileName(const fs::path& folder) {
 
 std::optional<fs::path> TMainForm::AskSaveFileName(const fs::path& folder) {
   return ToPath(FileDialogs().SaveFileName(this, DialogOptions(kSaveTitle, folder, true)));
+}
+
+std::optional<fs::path> TMainForm::AskImportFileName(const fs::path& folder) {
+  TFileDialogOptions options = DialogOptions(kImportTitle, folder, false);
+  options.Filter = QtFilterFromPairs(Text(kImportFilter));
+  options.DefaultSuffix.clear();
+  return ToPath(FileDialogs().OpenFileName(this, options));
 }
 
 void TMainForm::ProjectChanged() {

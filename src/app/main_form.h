@@ -9,12 +9,14 @@
 #include "editor/project_session.h"
 #include "platform/language.h"
 
+class QDockWidget;
 class QLabel;
 class QMenu;
 class QToolBar;
 
 namespace quillon {
 
+class TFindingsList;
 class TTableEditFrame;
 struct TFileDialogOptions;
 
@@ -31,16 +33,22 @@ class TMainForm : public QMainWindow, private IProjectHost {
 
   QAction* aNew;
   QAction* aLoad;
+  QAction* aImport;
   QAction* aSave;
   QAction* aSaveAs;
   QAction* aExit;
+  QAction* aFindings;  // shows or hides the findings
   QAction* aSettings;
   QAction* aInfo;
   QMenu* miFile;
+  QMenu* miView;
   QMenu* miExtras;
   QMenu* miHelp;
   QToolBar* ToolBar1;
   QStatusBar* MainStatusBar;
+  // Below the editor: the findings of the open project's check, its counts in the title.
+  QDockWidget* dwFindings;
+  TFindingsList* lvFindings;
 
   TTableEditFrame* TableFrame() const;
   TProjectSession& Session() { return session_; }
@@ -59,6 +67,7 @@ class TMainForm : public QMainWindow, private IProjectHost {
   static constexpr QSize kClientSize{630, 609};
   static constexpr int kNamePanelWidth = 200;
   static constexpr int kNamePanelIndent = 8;
+  static constexpr int kFindingsHeight = 130;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -71,6 +80,9 @@ class TMainForm : public QMainWindow, private IProjectHost {
   void BuildActions();
   void BuildMenusAndToolBar();
   void BuildStatusBar();
+  void BuildFindingsDock();
+  // The open project's findings in the list and the counts in the dock's title.
+  void ShowFindings();
   void SetClientSize(QSize size);
   void LoadSettings();
   void SaveSettings();
@@ -79,6 +91,7 @@ class TMainForm : public QMainWindow, private IProjectHost {
 
   void aNewExecute();
   void aLoadExecute();
+  void aImportExecute();
   void OpenDropped(const std::filesystem::path& file);
   void aSaveExecute();
   void aSaveAsExecute();
@@ -92,8 +105,10 @@ class TMainForm : public QMainWindow, private IProjectHost {
   TNitEditor& Editor() override;
   bool EditorModified() override;
   void LoadEditorBlock(TStream& stream, int fileVer, int prgVer) override;
+  void SetEditorProject(TNitProject project) override;
   std::optional<std::filesystem::path> AskOpenFileName(const std::filesystem::path& folder) override;
   std::optional<std::filesystem::path> AskSaveFileName(const std::filesystem::path& folder) override;
+  std::optional<std::filesystem::path> AskImportFileName(const std::filesystem::path& folder) override;
   void ProjectChanged() override;
   void SetBusy(bool busy) override;
 

@@ -4,6 +4,7 @@
 #include "core/rpages.h"
 #include "delivery/delivery_system.h"
 #include "editor/nit_editor.h"
+#include "editor/project_session.h"
 #include "import/nit_import.h"
 #include "nit/capture_reader.h"
 #include "platform/files.h"
@@ -26,6 +27,7 @@ void AttachCoreMessages() {
   ProjectMessages();
   ImportMessages();
   CheckMessages();
+  SessionMessages();
   for (const TDeliverySystem* system : DeliverySystems()) system->Noun();
 }
 

@@ -85,12 +85,14 @@ void TNitEditor::SetNetworkName(const std::u16string& name) {
   if (name == project_.NetworkName) return;
   project_.NetworkName = name;
   fieldModified_ = true;
+  Changed();
 }
 
 void TNitEditor::SetNetworkID(uint16_t id) {
   if (id == project_.NetworkID) return;
   project_.NetworkID = id;
   fieldModified_ = true;
+  Changed();
 }
 
 void TNitEditor::SetVersionNumber(uint8_t version) {
@@ -98,6 +100,7 @@ void TNitEditor::SetVersionNumber(uint8_t version) {
   if (version == project_.VersionNumber) return;
   project_.VersionNumber = version;
   fieldModified_ = true;
+  Changed();
 }
 
 void TNitEditor::SetAddSLDs(bool on) {
@@ -227,12 +230,22 @@ bool TNitEditor::LoadConfiguration(TStream* stream, int fileVer, int prgVer) {
   nit_.AddRPages(stored.NitPages, decode);
   ShowDecodeDiagnostics(decode.Diagnostics);
   ResetModified();
+  Changed();
   return true;
 }
 
 // ---------------------------------------------------------------- modified flag
 
 bool TNitEditor::Modified() const { return modified_ || fieldModified_; }
+
+void TNitEditor::SetModified() {
+  modified_ = true;
+  Changed();
+}
+
+void TNitEditor::Changed() {
+  if (ChangeProc) ChangeProc();
+}
 
 void TNitEditor::ResetModified() {
   modified_ = false;

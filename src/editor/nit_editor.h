@@ -111,12 +111,16 @@ class TNitEditor {
 
   // ---- modified flag
   bool Modified() const;
-  void SetModified() { modified_ = true; }
+  // Marks the project as changed and tells ChangeProc.
+  void SetModified();
   void ResetModified();
 
   // ---- callbacks
   TCloseProc CloseProc;
   TStatusProc StatusProc;
+  // After each change of the project (every edit that marks it modified, and a load), so
+  // that what is shown of it can follow.
+  std::function<void()> ChangeProc;
 
   // ---- the NIT
   TNIT& NIT() { return nit_; }
@@ -158,6 +162,7 @@ class TNitEditor {
  private:
   void ClearAll();
   void StoreLastIP();
+  void Changed();
 
   TProgramPaths paths_;
   TNitProject project_;

@@ -1,7 +1,10 @@
 #include "editor/project_session.h"
 
+#include "editor/decode_diagnostics.h"
 #include "editor/nit_editor.h"
+#include "import/capture_import.h"
 #include "platform/dialogs.h"
+#include "platform/language.h"
 #include "platform/text.h"
 
 namespace quillon {
@@ -25,7 +28,19 @@ class TBusyScope {
 
 void ShowError(const std::string& text) { Dialogs().Show(DialogKind::ErrorCancel, text); }
 
+const char* Msg(SessionMsg id) { return SessionMessages().CText(id); }
+
 }  // namespace
+
+const TSessionMessages& SessionMessages() { return ModuleMessages<TSessionMessages>("TProjectSession"); }
+
+std::string ImportWarningsText(const fs::path& capture, const std::vector<TImportWarning>& warnings, size_t limit) {
+  std::string text = Format(Msg(SessionMsg::Imported), capture.string().c_str(), warnings.size()) + "\n";
+  for (size_t i = 0; i < warnings.size() && i < limit; ++i)
+    text += "\n" + warnings[i].Where + ": " + warnings[i].Text;
+  if (warnings.size() > limit) text += "\n" + Format(Msg(SessionMsg::MoreWarnings), warnings.size() - limit);
+  return text;
+}
 
 TProjectSession::TProjectSession(TProgramPaths paths, IProjectHost& host) : paths_(std::move(paths)), host_(host) {}
 
@@ -75,6 +90,46 @@ bool TProjectSession::OpenChosen(const fs::path& name) {
   }
   CloseEditor();
   return OpenEditor(name) && !Unnamed();
+}
+
+bool TProjectSession::Import() {
+  if (!QuerySave()) return false;
+  std::optional<fs::path> capture = host_.AskImportFileName(DialogFolder());
+  return capture && ImportChosen(*capture);
+}
+
+bool TProjectSession::Import(const fs::path& capture) { return QuerySave() && ImportChosen(capture); }
+
+bool TProjectSession::ImportChosen(const fs::path& capture) {
+  std::optional<TImportResult> imported;
+  TDecodeContext decode;
+  std::string refusal;
+  {
+    TBusyScope busy(host_);
+    if (const std::optional<TCaptureFile> kind = CaptureFileKind(capture)) {
+      try {
+        imported = ImportCaptureFile(capture, *kind, std::nullopt, decode);
+      } catch (const CaptureError& e) {
+        refusal = e.what();  // names the file and the reason
+      } catch (const ImportError& e) {
+        refusal = Format(Msg(SessionMsg::NotImported), capture.string().c_str(), e.what());
+      }
+    } else {
+      refusal = Format(Msg(SessionMsg::NoCapture), capture.string().c_str());
+    }
+  }
+  ShowDecodeDiagnostics(decode.Diagnostics);
+  if (!imported) {
+    ShowError(refusal);
+    return false;
+  }
+  CloseEditor();
+  if (!OpenEditor({})) return false;
+  host_.SetEditorProject(std::move(imported->Project));
+  Changed();
+  if (!imported->Warnings.empty())
+    Dialogs().Show(DialogKind::Warning, ImportWarningsText(capture, imported->Warnings));
+  return true;
 }
 
 bool TProjectSession::OpenEditor(const fs::path& name) {

@@ -6,16 +6,51 @@
 // Answering Yes to the save question and then cancelling the save dialog, or a save
 // that fails, cancels the operation that asked: unsaved work is never thrown away after
 // the user asked to keep it.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
-#include "store/project_file.h"
+#include "import/nit_import.h"
+#include "platform/message_table.h"
 #include "platform/paths.h"
+#include "project/nit_project.h"
+#include "store/project_file.h"
 
 namespace quillon {
 
 class TNitEditor;
 class TStream;
+
+// The texts of the import of a capture as a project; window "TProjectSession".
+enum class SessionMsg {
+  Imported,     // the capture, how many warnings; the warnings follow, one a line
+  MoreWarnings, // how many more
+  NotImported,  // the capture, the reason
+  NoCapture,    // the file
+};
+
+inline constexpr TMessageRow<SessionMsg> kSessionMessageRows[] = {
+    {SessionMsg::Imported, "Imported",
+     "Die NIT aus „%s“ ist als neues Projekt geöffnet, noch nicht gespeichert. Was das Projekt nicht oder nur "
+     "anders übernommen hat (%zu), prüfen Sie vor dem Senden:"},
+    {SessionMsg::MoreWarnings, "MoreWarnings", "… und %zu weitere."},
+    {SessionMsg::NotImported, "NotImported", "Die NIT aus „%s“ lässt sich nicht als Projekt importieren: %s"},
+    {SessionMsg::NoCapture, "NoCapture",
+     "„%s“ ist keine NIT-Aufnahme. Importiert werden Transportstrom-Pakete (.ts), Sections (.bin) und "
+     "Head-End-Dateien (.nit)."},
+};
+using TSessionMessages = TMessageTable<SessionMsg, kSessionMessageRows>;
+
+// In the active language.
+const TSessionMessages& SessionMessages();
+
+// The box after an import with warnings: what was imported from `capture`, then
+// "Where: Text" of the first `limit` warnings and how many more there are. A message box
+// wraps each warning to two or three lines; a dozen of them still fit a small screen.
+std::string ImportWarningsText(const std::filesystem::path& capture, const std::vector<TImportWarning>& warnings,
+                               size_t limit = 12);
 
 class IProjectHost {
  public:
@@ -29,9 +64,13 @@ class IProjectHost {
   // Reads the editor block into the open editor, so the panel can refresh its widgets.
   // Throws like TNitEditor::LoadConfiguration.
   virtual void LoadEditorBlock(TStream& stream, int fileVer, int prgVer) = 0;
+  // Puts an imported project into the open editor, which counts as modified, and shows it.
+  virtual void SetEditorProject(TNitProject project) = 0;
   // The project dialogs, starting in `folder`; nullopt when cancelled.
   virtual std::optional<std::filesystem::path> AskOpenFileName(const std::filesystem::path& folder) = 0;
   virtual std::optional<std::filesystem::path> AskSaveFileName(const std::filesystem::path& folder) = 0;
+  // The dialog of the captures to import.
+  virtual std::optional<std::filesystem::path> AskImportFileName(const std::filesystem::path& folder) = 0;
   // The project's name, or whether one is open, changed.
   virtual void ProjectChanged() = 0;
   // Around reading and writing project files.
@@ -59,6 +98,12 @@ class TProjectSession {
   bool Open();
   // Open without the dialog: the file given at start or dropped onto the window.
   bool Open(const std::filesystem::path& name);
+  // A new project of the NIT in a capture (.ts, .bin, .nit; the actual network's), after
+  // the save question: unnamed and modified, like a new project that was edited. What the
+  // import did not take over is shown in one box; a capture that gives no project shows
+  // why, and the open project stays.
+  bool Import();
+  bool Import(const std::filesystem::path& capture);
   // The editor's close button and program exit: asks, then closes the project.
   bool Close();
   // Save: to the project's file, or as Save As when it has none.
@@ -78,6 +123,7 @@ class TProjectSession {
   bool SaveTo(const std::filesystem::path& name);
   // Replaces the open project with the one in `name`, after the save question.
   bool OpenChosen(const std::filesystem::path& name);
+  bool ImportChosen(const std::filesystem::path& capture);
   std::filesystem::path DialogFolder() const;
   void Changed() { host_.ProjectChanged(); }
 

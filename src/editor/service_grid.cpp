@@ -1,6 +1,7 @@
 #include "editor/service_grid.h"
 
 #include <numeric>
+#include <utility>
 
 #include "editor/cell_rules.h"
 #include "platform/codepage.h"
@@ -50,6 +51,15 @@ TServiceData* TServiceGridTable::Service(size_t record) const {
   TTransportStreamData* s = Stream();
   if (!s || record >= s->ServiceList().size()) return nullptr;
   return s->ServiceList()[record].get();
+}
+
+int TServiceGridTable::ColumnOfKey(std::string_view key) {
+  static constexpr std::pair<std::string_view, int> kKeys[] = {
+      {"name", kName}, {"type", kName},   {"id", kServiceID},          {"visible", kVisible},
+      {"lcn", kLCN},   {"hdLcn", kHDLCN}, {"channelList", kChannelList}};
+  for (const auto& [k, column] : kKeys)
+    if (k == key) return column;
+  return -1;
 }
 
 std::u16string TServiceGridTable::Header(int column) const {

@@ -21,6 +21,10 @@ class TServiceGridTable : public TGridTable {
   void ServiceAppended();
   void ServiceRemoved(size_t record);
 
+  // The column that shows a service's field by its JSON key ("lcn"; "type" shows as the
+  // name's icon), or -1.
+  static int ColumnOfKey(std::string_view key);
+
   int ColumnCount() const override { return kColumnCount; }
   std::u16string Header(int column) const override;
   TCellEditor Editor(int column) const override;

@@ -108,6 +108,15 @@ int TStreamGridTable::ColumnOf(const char* id) const {
   return -1;
 }
 
+int TStreamGridTable::ColumnOfKey(size_t record, std::string_view key) const {
+  const TTransportStreamData* r = Record(record);
+  if (!r) return -1;
+  for (size_t i = 0; i < columns_.size(); ++i)
+    for (const auto& [kind, field] : columns_[i].Fields)
+      if (kind == r->Kind() && key == field->Key) return static_cast<int>(i);
+  return -1;
+}
+
 bool TStreamGridTable::Hidden(int column) const {
   const Column* c = Col(column);
   return c && c->Hidden;

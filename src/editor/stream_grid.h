@@ -30,6 +30,9 @@ class TStreamGridTable : public TGridTable {
   std::vector<TPickItem> CellPickList(size_t record, int column) const override;
   // The column of a field (its key, "bandwidth", or "system"), or -1.
   int ColumnOf(const char* column) const;
+  // The column that shows the field with JSON key `key` ("tsid", "cells") in the record's
+  // delivery system, or -1.
+  int ColumnOfKey(size_t record, std::string_view key) const;
   // Hidden columns (Net-ID) are in the grid, never shown.
   bool Hidden(int column) const;
   // The nested records of a list column (a T2 stream's cells), edited in a dialog: the

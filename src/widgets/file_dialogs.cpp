@@ -21,13 +21,17 @@ std::optional<QString> Run(QWidget* parent, const TFileDialogOptions& o, QFileDi
 }  // namespace
 
 QString QtFilterFromPairs(const QString& pairs) {
-  // Qt reads the patterns from the text's parentheses; a text without them gets them.
+  // Qt reads the patterns from the text's parentheses, separated by spaces; a text
+  // without them gets them, and patterns there separated by ';' are separated again.
   QStringList parts = pairs.split('|');
   QStringList texts;
   for (qsizetype i = 0; i < parts.size(); i += 2) {
     QString text = parts[i];
-    if (!text.contains('(') && i + 1 < parts.size())
+    const qsizetype open = text.lastIndexOf('(');
+    if (open < 0 && i + 1 < parts.size())
       text += " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+    else if (open >= 0)
+      text = text.left(open) + text.mid(open).replace(';', ' ');
     texts << text;
   }
   return texts.join(";;");

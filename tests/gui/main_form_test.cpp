@@ -231,10 +231,14 @@ void MainFormTest::actions_data() {
 
   QTest::newRow("aNew") << "aNew" << "&Datei" << "&Neu" << "Neues NIT-Projekt erstellen" << true;
   QTest::newRow("aLoad") << "aLoad" << "&Datei" << "&Öffnen" << "NIT-Projekt laden" << true;
+  QTest::newRow("aImport") << "aImport" << "&Datei" << "NIT &importieren..."
+                           << "Neues NIT-Projekt aus einer Aufnahme der NIT erstellen" << true;
   QTest::newRow("aSave") << "aSave" << "&Datei" << "&Speichern" << "NIT-Projekt speichern" << true;
   QTest::newRow("aSaveAs") << "aSaveAs" << "&Datei" << "Speichern &unter..." << "NIT-Projekt speichern unter..."
                            << false;
   QTest::newRow("aExit") << "aExit" << "&Datei" << "&Beenden" << "Programm beenden" << true;
+  QTest::newRow("aFindings") << "aFindings" << "&Ansicht" << "&Befunde"
+                             << "Liste der Befunde der Projektprüfung zeigen oder verbergen" << false;
   QTest::newRow("aSettings") << "aSettings" << "&Extras" << "&Optionen..." << "Programm Einstellungen" << true;
   QTest::newRow("aInfo") << "aInfo" << "&Hilfe" << "&Info" << "Programm Informationen" << true;
 }
@@ -272,11 +276,14 @@ QStringList Names(const QList<QAction*>& actions) {
 void MainFormTest::menusToolBarAndStatusBar() {
   auto form = StartWithProject();
   QCOMPARE(form->windowTitle(), QString("Zarem  Quillon"));
-  QCOMPARE(Names(form->menuBar()->actions()), (QStringList{"miFile", "miExtras", "miHelp"}));
+  QCOMPARE(Names(form->menuBar()->actions()), (QStringList{"miFile", "miView", "miExtras", "miHelp"}));
   QCOMPARE(form->miFile->title(), QString("&Datei"));
+  QCOMPARE(form->miView->title(), QString("&Ansicht"));
   QCOMPARE(form->miExtras->title(), QString("&Extras"));
   QCOMPARE(form->miHelp->title(), QString("&Hilfe"));
-  QCOMPARE(Names(form->miFile->actions()), (QStringList{"aNew", "aLoad", "aSave", "aSaveAs", "|", "aExit"}));
+  QCOMPARE(Names(form->miFile->actions()),
+           (QStringList{"aNew", "aLoad", "aImport", "aSave", "aSaveAs", "|", "aExit"}));
+  QCOMPARE(Names(form->miView->actions()), QStringList{"aFindings"});
   QCOMPARE(Names(form->ToolBar1->actions()),
            (QStringList{"aExit", "|", "aNew", "aLoad", "aSave", "|", "aSettings", "|", "aInfo"}));
   QCOMPARE(form->ToolBar1->toolButtonStyle(), Qt::ToolButtonIconOnly);

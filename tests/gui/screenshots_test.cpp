@@ -10,6 +10,7 @@
 #include "app/program_icon.h"
 #include "app/settings_form.h"
 #include "app/splash_form.h"
+#include "editor/ui/findings_list.h"
 #include "editor/ui/table_edit_frame.h"
 #include "support/app_fixture.h"
 
@@ -21,6 +22,7 @@ class ScreenshotsTest : public QObject {
  private slots:
   void initTestCase();
   void mainWindowPages();
+  void importAndFindings();
   void optionsDialog();
   void splashAndAbout();
 
@@ -70,6 +72,22 @@ void ScreenshotsTest::mainWindowPages() {
   Save(&form, "main-editor-english");
   // The application icon as the desktop shows it.
   QVERIFY(ProgramIcon().pixmap(256).save(folder_ + "/icon.png"));
+}
+
+void ScreenshotsTest::importAndFindings() {
+  test::TAppFixture app;
+  TMainForm form(app.paths);
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  // Datei → NIT importieren with the French DVB-T capture (its warnings box is answered).
+  app.files.answers = {QString::fromStdString((test::SamplesDir() / "tsduck-test-184-fr-dvbt-nit.ts").string())};
+  form.aImport->trigger();
+  QVERIFY(form.TableFrame());
+  form.resize(form.width() + 270, form.height());  // room for more of the columns
+  // A double click on the first finding: its service's row, its duplicate number marked.
+  form.lvFindings->setCurrentItem(form.lvFindings->topLevelItem(0));
+  emit form.lvFindings->itemActivated(form.lvFindings->topLevelItem(0), 0);
+  Save(&form, "import-findings");
 }
 
 void ScreenshotsTest::optionsDialog() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "editor/ui/finding_style.h"
+
 namespace quillon {
 
 namespace {
@@ -54,6 +56,15 @@ QVariant TGridModel::data(const QModelIndex& index, int role) const {
       return codes;
     }
     case RecordRole: return record;
+    case Qt::BackgroundRole:
+    case Qt::ForegroundRole:
+    case Qt::ToolTipRole: {
+      const TCellMark* mark = marks_ ? marks_(record, column) : nullptr;
+      if (!mark) return {};
+      if (role == Qt::BackgroundRole) return FindingBackground(mark->Severity);
+      if (role == Qt::ForegroundRole) return FindingForeground();
+      return QString::fromStdString(mark->ToolTip);
+    }
   }
   return {};
 }

@@ -5,7 +5,9 @@
 #include <QList>
 #include <QPixmap>
 #include <QStringList>
+#include <functional>
 
+#include "editor/finding_marks.h"
 #include "editor/grid_table.h"
 
 namespace quillon {
@@ -40,6 +42,11 @@ class TGridModel : public QAbstractTableModel {
   // refused it or nothing changed.
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
+  // The findings' mark of a record's cell, or nullptr: its background follows the worst
+  // severity, its tool tip names the findings.
+  using TMarkLookup = std::function<const TCellMark*(int record, int column)>;
+  void SetMarks(TMarkLookup lookup) { marks_ = std::move(lookup); }
+
   // Header texts of the active language; an empty list restores the grid's own.
   void SetHeaders(const QStringList& headers);
   // The grid's own (German) header texts.
@@ -64,6 +71,7 @@ class TGridModel : public QAbstractTableModel {
   TGridTable& table_;
   QList<QPixmap> images_;
   QStringList headers_;
+  TMarkLookup marks_;
   bool storing_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "editor/ui/nit_edit_grids.h"
 
 #include <QHeaderView>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QSignalBlocker>
 
@@ -50,6 +51,12 @@ TNitEditGrids::TNitEditGrids(TNitEditor& editor, QWidget* parent)
   connect(serviceView_, &TGridView::CurrentRecordChanged, this, &TNitEditGrids::FocusChanged);
   for (TGridModel* m : {cableModel_, terrestModel_, serviceModel_})
     connect(m, &TGridModel::CellEdited, this, &TNitEditGrids::Edited);
+  // Both stream grids and the services grid look the marks up by record.
+  for (TGridModel* m : {cableModel_, terrestModel_})
+    m->SetMarks([this](int record, int column) { return marks_.StreamCell(record, column); });
+  serviceModel_->SetMarks([this](int record, int column) {
+    return marks_.ServiceCell(serviceTable_.StreamRecord(), record, column);
+  });
   // A list cell cannot be edited in place; a double click or Return opens its dialog.
   connect(terrestView_, &QAbstractItemView::doubleClicked, this, &TNitEditGrids::OpenListCell);
   terrestView_->installEventFilter(this);
@@ -109,6 +116,54 @@ void TNitEditGrids::ServiceRemoved(int32_t record) {
 void TNitEditGrids::StreamFocusChanged(int record) {
   editor_.SetSelectedRow(record);
   ShowServices();
+}
+
+const TStreamGridTable& TNitEditGrids::StreamTable() const {
+  return editor_.NetworkType() == TNetworkType::Terrestrial ? terrestTable_ : cableTable_;
+}
+
+int TNitEditGrids::StreamColumn(const TFindingPlace& place) const {
+  if (place.Stream < 0 || place.Field.empty()) return -1;
+  const int column = StreamTable().ColumnOfKey(static_cast<size_t>(place.Stream), place.Field);
+  return column >= 0 && !StreamGrid()->isColumnHidden(column) ? column : -1;
+}
+
+int TNitEditGrids::ServiceColumn(const TFindingPlace& place) const {
+  const int column = TServiceGridTable::ColumnOfKey(place.Field);
+  return column >= 0 && !serviceView_->isColumnHidden(column) ? column : -1;
+}
+
+void TNitEditGrids::ShowFindings(const std::vector<TFinding>& findings) {
+  marks_.Assign(
+      editor_.Project(), findings, [this](const TFindingPlace& p) { return StreamColumn(p); },
+      [this](const TFindingPlace& p) { return ServiceColumn(p); });
+  for (TGridModel* m : {cableModel_, terrestModel_, serviceModel_}) m->Refresh();
+}
+
+bool TNitEditGrids::GoTo(const TFindingPlace& place) {
+  if (place.Scope != TFindingScope::Stream && place.Scope != TFindingScope::Service) return false;
+  TGridView* streams = StreamGrid();
+  const int streamRow = StreamModel()->RowOfRecord(place.Stream);
+  if (streamRow < 0) return false;
+  const bool onStream = place.Scope == TFindingScope::Stream;
+  const int streamColumn = onStream ? std::max(StreamColumn(place), 0) : std::max(streams->currentIndex().column(), 0);
+  // Through the selection, as a click: the services grid follows the stream.
+  const QModelIndex streamCell = StreamModel()->index(streamRow, streamColumn);
+  streams->selectionModel()->setCurrentIndex(streamCell,
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  streams->scrollTo(streamCell);
+  if (onStream) {
+    streams->setFocus();
+    return true;
+  }
+  const int serviceRow = serviceModel_->RowOfRecord(place.Service);
+  if (serviceRow < 0) return false;
+  const QModelIndex serviceCell = serviceModel_->index(serviceRow, std::max(ServiceColumn(place), 0));
+  serviceView_->selectionModel()->setCurrentIndex(serviceCell,
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  serviceView_->scrollTo(serviceCell);
+  serviceView_->setFocus();
+  return true;
 }
 
 void TNitEditGrids::FollowHDOption(bool checked) {

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include "check/project_check.h"
+#include "editor/finding_marks.h"
 #include "editor/nit_editor.h"
 #include "editor/service_grid.h"
 #include "editor/stream_grid.h"
@@ -56,6 +58,14 @@ class TNitEditGrids : public QObject {
   // Header texts in the active language (empty lists: the German ones).
   void SetHeaders(const QStringList& cable, const QStringList& terrestrial, const QStringList& services);
 
+  // Marks the cells the findings name (in the editor's project) and draws the grids again.
+  void ShowFindings(const std::vector<TFinding>& findings);
+  const TFindingMarks& Marks() const { return marks_; }
+  // Makes the row of a stream's or a service's place current (the stream's first, so the
+  // services grid shows its services), in the column of its field, and gives that grid
+  // the focus. False when the place names no row.
+  bool GoTo(const TFindingPlace& place);
+
   // The dialog of a list cell (a DVB-T2 stream's cells) at `index` of the terrestrial
   // grid; nothing for other cells. True when a dialog was shown.
   bool OpenListCell(const QModelIndex& index);
@@ -72,6 +82,10 @@ class TNitEditGrids : public QObject {
 
  private:
   void StreamFocusChanged(int record);
+  const TStreamGridTable& StreamTable() const;
+  // The shown column of a place's field, or -1.
+  int StreamColumn(const TFindingPlace& place) const;
+  int ServiceColumn(const TFindingPlace& place) const;
 
   TNitEditor& editor_;
   TStreamGridTable cableTable_;
@@ -84,6 +98,7 @@ class TNitEditGrids : public QObject {
   TGridView* terrestView_ = nullptr;
   TGridView* serviceView_ = nullptr;
   bool hdChecked_ = false;
+  TFindingMarks marks_;
 };
 
 }  // namespace quillon

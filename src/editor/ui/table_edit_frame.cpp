@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <initializer_list>
@@ -229,7 +230,17 @@ TTableEditFrame::TTableEditFrame(TProgramPaths paths, QWidget* parent)
   editor_->StatusProc = [this](const std::string& msg) {
     if (StatusProc) StatusProc(Q(msg));
   };
-  ui_->lang.OnChange = [this] { UpdateStrings(); };
+  checkTimer_ = new QTimer(this);
+  checkTimer_->setSingleShot(true);
+  checkTimer_->setInterval(kCheckDelayMs);
+  connect(checkTimer_, &QTimer::timeout, this, &TTableEditFrame::CheckNow);
+  editor_->ChangeProc = [this] { checkTimer_->start(); };
+  ui_->lang.OnChange = [this] {
+    UpdateStrings();
+    // The findings' texts are the core's, whose tables may hear of the language after
+    // this panel: the check runs again once every table has.
+    QTimer::singleShot(0, this, &TTableEditFrame::CheckNow);
+  };
   UpdateStrings();
   editor_->ResetModified();
   RefreshFromEditor();
@@ -237,6 +248,7 @@ TTableEditFrame::TTableEditFrame(TProgramPaths paths, QWidget* parent)
 }
 
 TTableEditFrame::~TTableEditFrame() {
+  editor_->ChangeProc = nullptr;
   // The widgets go first: their last signals must still find the editor.
   qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
@@ -486,6 +498,53 @@ bool TTableEditFrame::CreateNITTable() {
   return ok;
 }
 
+void TTableEditFrame::SetProject(TNitProject project) {
+  editor_->SetProject(std::move(project));
+  // The first stream's services are on show at once.
+  if (editor_->SelectedRow() < 0 && !editor_->RowOrder().empty()) editor_->SetSelectedRow(editor_->RowOrder().front());
+  RefreshFromEditor();
+  ResetFieldFlags();
+  ui_->PageControl1->setCurrentWidget(ui_->tsNITEdit);
+}
+
+// ---------------------------------------------------------------- findings
+
+void TTableEditFrame::CheckNow() {
+  checkTimer_->stop();
+  findings_ = CheckProject(editor_->Project());
+  ui_->grids->ShowFindings(findings_);
+  emit FindingsChanged();
+}
+
+bool TTableEditFrame::CheckPending() const { return checkTimer_->isActive(); }
+
+void TTableEditFrame::ShowFinding(size_t index) {
+  if (index >= findings_.size()) return;
+  Ui& u = *ui_;
+  const TFinding& f = findings_[index];
+  const TFindingPlace& place = f.Where;
+  switch (place.Scope) {
+    case TFindingScope::Stream:
+    case TFindingScope::Service:
+      u.PageControl1->setCurrentWidget(u.tsNITEdit);
+      u.grids->GoTo(place);
+      return;
+    case TFindingScope::ChannelList:
+      // The lists are edited in their dialog; the button leads there.
+      u.PageControl1->setCurrentWidget(u.tsNITEdit);
+      u.btnChLists->setFocus();
+      return;
+    case TFindingScope::Network: break;
+  }
+  u.PageControl1->setCurrentWidget(u.tsCommon);
+  QWidget* field = nullptr;
+  if (place.Field == "name") field = u.edtNetworkName;
+  else if (place.Field == "id") field = u.bheNetID;
+  else if (f.Kind == TFindingKind::LcnDescriptorsOff) field = u.cbAddLCDs;
+  else if (f.Kind == TFindingKind::HdDescriptorsOff) field = u.cbAddHDSimulLCN;
+  if (field) field->setFocus();
+}
+
 void TTableEditFrame::UpdateStrings() {
   Ui& u = *ui_;
   ApplyCaptions(this, u.lang, kCaptions);
@@ -519,6 +578,7 @@ void TTableEditFrame::RefreshFromEditor() {
   // What the container holds now: nothing after a type switch, and nothing after a load
   // either, as a stored table keeps no packets; the next build fills it.
   u.FNITTree->CreateTree();
+  CheckNow();
 }
 
 // ---------------------------------------------------------------- state shown

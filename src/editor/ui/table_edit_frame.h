@@ -6,11 +6,14 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include "check/project_check.h"
 #include "editor/nit_editor.h"
 #include "platform/paths.h"
 
 class QTabWidget;
+class QTimer;
 
 namespace quillon {
 
@@ -32,6 +35,23 @@ class TTableEditFrame : public QWidget {
   // Builds the NIT; a successful build refreshes the preview, a stopped one leaves the
   // previous preview on show.
   bool CreateNITTable();
+  // Replaces the project (an imported one) and shows it on the NIT-Editor page, its first
+  // row focused unless it names one; the editor counts as modified.
+  void SetProject(TNitProject project);
+
+  // ---- findings
+  // The project check runs again a moment after the last change (kCheckDelayMs, so typing
+  // stays fluid) and at once when a whole project arrives; the grids mark the cells of
+  // its findings.
+  const std::vector<TFinding>& Findings() const { return findings_; }
+  void CheckNow();
+  // Whether a check is due after a change.
+  bool CheckPending() const;
+  // Goes to where the finding is: the row (and column) of its stream or service on the
+  // NIT-Editor page, the field of the network on the first page, the channel-list
+  // button for a list. Nothing is opened or changed.
+  void ShowFinding(size_t index);
+  static constexpr int kCheckDelayMs = 300;
 
   std::function<void()> CloseProc;                 // the close button
   std::function<void(const QString&)> StatusProc;  // export results and other notes
@@ -44,6 +64,10 @@ class TTableEditFrame : public QWidget {
   void RefreshFromEditor();
 
   static constexpr QSize kDesignedClientSize{630, 609};
+
+ signals:
+  // The findings of the last check are ready.
+  void FindingsChanged();
 
  private:
   struct Ui;
@@ -74,6 +98,8 @@ class TTableEditFrame : public QWidget {
 
   std::unique_ptr<TNitEditor> editor_;
   std::unique_ptr<Ui> ui_;
+  QTimer* checkTimer_ = nullptr;
+  std::vector<TFinding> findings_;
 };
 
 }  // namespace quillon
