@@ -160,6 +160,16 @@ void TBasicTable::GetSectionData(int secNr, Bytes& data, TDecodeContext& context
   data = std::move(acc);
 }
 
+bool TBasicTable::TakeFirstPacketHeader(uint16_t pid) {
+  const RawString first = GetRPage(0, 0);
+  if (first.size() < 4) return false;
+  auto b = [&](int i) { return static_cast<uint8_t>(first[i]); };
+  FHeader.SetTransportPriority((b(1) >> 5) & 1);
+  FTableIdent.PID = static_cast<uint16_t>(((b(1) & 0x1F) << 8) | b(2));
+  FHeader.SetScramblingControl(b(3) >> 6);
+  return FTableIdent.PID == pid;
+}
+
 RawString TBasicTable::GetRPage(int secNr, int pageNr) const {
   if (!ValidSecNr(secNr) || static_cast<size_t>(secNr) >= FRPage.size() || pageNr < 0 ||
       static_cast<size_t>(pageNr) >= FRPage[secNr].size())

@@ -63,6 +63,12 @@ class TBasicTable {
   std::array<int, kMaxSections> FSecLen{};
   std::vector<std::unique_ptr<TBasicSection>> FSec;
 
+  // Takes the transport header of the first packet (priority, PID, scrambling control) at
+  // the start of a parse; false when there is no such packet or it is not on `pid`: a
+  // table kept from packets of another PID would be saved under that PID, which no record
+  // of the table carries, and be lost on loading.
+  bool TakeFirstPacketHeader(uint16_t pid);
+
   // Makes room for section `index` (0..255) in FRPage and FSec.
   void NoteSlot(int index) {
     const auto n = static_cast<size_t>(index) + 1;

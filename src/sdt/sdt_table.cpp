@@ -14,14 +14,7 @@ int TSDTTable::ParseSections(TDecodeContext& context) {
   context.CurrentPrivSpec = kNoPrivSpec;
   if (context.ReportUnknownTags) context.UnknownTags.clear();
 
-  const RawString first = GetRPage(0, 0);
-  if (first.size() < 4) return -1;
-  auto b = [&](int i) { return static_cast<uint8_t>(first[i]); };
-  FHeader.SetTransportPriority((b(1) >> 5) & 1);
-  FTableIdent.PID = static_cast<uint16_t>(((b(1) & 0x1F) << 8) | b(2));
-  FHeader.SetScramblingControl(b(3) >> 6);
-  // Kept from packets of another PID, the table would be saved where no SDT record is read.
-  if (FTableIdent.PID != kSdtPID) return -1;
+  if (!TakeFirstPacketHeader(kSdtPID)) return -1;
 
   int result = 0;
   for (int j = 0; j <= FLastSec && j < kMaxSections; ++j) {
