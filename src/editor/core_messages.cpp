@@ -3,6 +3,7 @@
 #include "check/project_check.h"
 #include "core/rpages.h"
 #include "delivery/delivery_system.h"
+#include "editor/grid_clipboard.h"
 #include "editor/nit_editor.h"
 #include "editor/project_session.h"
 #include "import/nit_import.h"
@@ -28,6 +29,7 @@ void AttachCoreMessages() {
   ImportMessages();
   CheckMessages();
   SessionMessages();
+  ClipboardMessages();
   for (const TDeliverySystem* system : DeliverySystems()) system->Noun();
 }
 
