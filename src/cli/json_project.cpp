@@ -1,5 +1,6 @@
 #include "cli/json_project.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -696,7 +697,10 @@ std::string ExtendedToJsonText(long double value) {
   std::memcpy(bits, &value, kExtendedBytes);
   if (std::isfinite(value)) {
     char text[64];
-    for (int digits = 1; digits <= std::numeric_limits<long double>::max_digits10; ++digits) {
+    // At least the digits before the point, so that 490 is written 490.0, not 4.9e+02.
+    const int whole = std::fabs(value) >= 1 ? static_cast<int>(std::floor(std::log10(std::fabs(value)))) + 1 : 1;
+    const int first = std::clamp(whole, 1, std::numeric_limits<long double>::max_digits10);
+    for (int digits = first; digits <= std::numeric_limits<long double>::max_digits10; ++digits) {
       std::snprintf(text, sizeof text, "%.*Lg", digits, value);
       const long double back = std::strtold(text, nullptr);
       if (std::memcmp(&back, bits, kExtendedBytes) != 0) continue;

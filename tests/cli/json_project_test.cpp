@@ -403,6 +403,8 @@ TEST_F(JsonProjectTest, ExtendedValuesAsShortestDecimals) {
     const char* text;
   } cases[] = {
       {346.0L, "346.0"},
+      {490.0L, "490.0"},
+      {1e20L, "100000000000000000000.0"},
       {6.9L, "6.9"},
       {0.1L, "0.1"},
       {-0.0L, "-0.0"},
