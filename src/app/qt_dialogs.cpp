@@ -28,18 +28,25 @@ struct TKindLayout {
   const char* titleKey;  // empty: the application's name
   QMessageBox::StandardButtons buttons;
   QMessageBox::StandardButton escape;  // also the answer when the box is closed otherwise
+  QMessageBox::StandardButton preset;  // the default button
 };
 
 const TKindLayout kKinds[] = {
-    {DialogKind::Message, QMessageBox::NoIcon, "", QMessageBox::Ok, QMessageBox::Ok},
-    {DialogKind::ErrorCancel, QMessageBox::Critical, "Error", QMessageBox::Cancel, QMessageBox::Cancel},
-    {DialogKind::ErrorOk, QMessageBox::Critical, "Error", QMessageBox::Ok, QMessageBox::Ok},
-    {DialogKind::Information, QMessageBox::Information, "Information", QMessageBox::Ok, QMessageBox::Ok},
-    {DialogKind::Warning, QMessageBox::Warning, "Warning", QMessageBox::Ok, QMessageBox::Ok},
-    {DialogKind::QuestionYesCancel, QMessageBox::Question, "Confirmation", QMessageBox::Yes | QMessageBox::Cancel,
+    {DialogKind::Message, QMessageBox::NoIcon, "", QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok},
+    {DialogKind::ErrorCancel, QMessageBox::Critical, "Error", QMessageBox::Cancel, QMessageBox::Cancel,
      QMessageBox::Cancel},
+    {DialogKind::ErrorOk, QMessageBox::Critical, "Error", QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok},
+    {DialogKind::Information, QMessageBox::Information, "Information", QMessageBox::Ok, QMessageBox::Ok,
+     QMessageBox::Ok},
+    {DialogKind::Warning, QMessageBox::Warning, "Warning", QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok},
+    {DialogKind::QuestionYesCancel, QMessageBox::Question, "Confirmation", QMessageBox::Yes | QMessageBox::Cancel,
+     QMessageBox::Cancel, QMessageBox::Yes},
     {DialogKind::QuestionYesNo, QMessageBox::Question, "Confirmation", QMessageBox::Yes | QMessageBox::No,
-     QMessageBox::No},
+     QMessageBox::No, QMessageBox::Yes},
+    {DialogKind::QuestionNoYes, QMessageBox::Question, "Confirmation", QMessageBox::Yes | QMessageBox::No,
+     QMessageBox::No, QMessageBox::No},
+    {DialogKind::QuestionYesNoCancel, QMessageBox::Question, "Confirmation",
+     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel, QMessageBox::Yes},
 };
 
 }  // namespace
@@ -68,7 +75,7 @@ DialogAnswer TQtDialogs::Show(DialogKind kind, const std::string& text) {
   for (const TButtonText& b : kButtons)
     if (QAbstractButton* button = box.button(b.button)) button->setText(Text(b.key));
   box.setEscapeButton(layout->escape);
-  box.setDefaultButton(layout->buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : layout->escape);
+  box.setDefaultButton(layout->preset);
   box.exec();
 
   QAbstractButton* clicked = box.clickedButton();

@@ -10,7 +10,9 @@ const char* DialogKindName(DialogKind kind) {
     case DialogKind::Information: return "Information";
     case DialogKind::Warning: return "Warning";
     case DialogKind::QuestionYesCancel:
-    case DialogKind::QuestionYesNo: return "Question";
+    case DialogKind::QuestionYesNo:
+    case DialogKind::QuestionNoYes:
+    case DialogKind::QuestionYesNoCancel: return "Question";
   }
   return "Message";
 }
@@ -31,7 +33,9 @@ DialogAnswer StreamDialogs::Show(DialogKind kind, const std::string& text) {
   std::fflush(out_);
   switch (kind) {
     case DialogKind::QuestionYesCancel: return yes_ ? DialogAnswer::Yes : DialogAnswer::Cancel;
-    case DialogKind::QuestionYesNo: return yes_ ? DialogAnswer::Yes : DialogAnswer::No;
+    case DialogKind::QuestionYesNo:
+    case DialogKind::QuestionNoYes: return yes_ ? DialogAnswer::Yes : DialogAnswer::No;
+    case DialogKind::QuestionYesNoCancel: return yes_ ? DialogAnswer::Yes : DialogAnswer::Cancel;
     case DialogKind::ErrorCancel: return DialogAnswer::Cancel;
     default: return DialogAnswer::Ok;
   }
@@ -39,7 +43,8 @@ DialogAnswer StreamDialogs::Show(DialogKind kind, const std::string& text) {
 
 DialogAnswer RecordingDialogs::Show(DialogKind kind, const std::string& text) {
   shown.push_back({kind, text});
-  bool question = kind == DialogKind::QuestionYesCancel || kind == DialogKind::QuestionYesNo;
+  bool question = kind == DialogKind::QuestionYesCancel || kind == DialogKind::QuestionYesNo ||
+                  kind == DialogKind::QuestionNoYes || kind == DialogKind::QuestionYesNoCancel;
   if (!question) return kind == DialogKind::ErrorCancel ? DialogAnswer::Cancel : DialogAnswer::Ok;
   if (answers.empty()) return defaultAnswer;
   DialogAnswer a = answers.front();

@@ -16,6 +16,10 @@ enum class DialogKind {
   Warning,            // warning icon, OK
   QuestionYesCancel,  // question, Yes and Cancel
   QuestionYesNo,      // question, Yes and No
+  // Yes and No with No the default: for a question whose Yes throws something away.
+  QuestionNoYes,
+  // Yes, No and Cancel; Escape and closing the box cancel.
+  QuestionYesNoCancel,
 };
 
 enum class DialogAnswer { Ok, Cancel, Yes, No };

@@ -245,7 +245,7 @@ void ShellTest::messageBoxes_data() {
   QTest::addColumn<QString>("title");
   QTest::addColumn<int>("icon");
   QTest::addColumn<QStringList>("buttons");
-  QTest::addColumn<QString>("press");  // a button's caption, or "Escape"
+  QTest::addColumn<QString>("press");  // a button's caption, "Escape" or "Return"
   QTest::addColumn<DialogAnswer>("answer");
 
   const int error = QMessageBox::Critical, question = QMessageBox::Question;
@@ -265,6 +265,15 @@ void ShellTest::messageBoxes_data() {
                                   << QStringList{"&Ja", "&Nein"} << "Escape" << DialogAnswer::No;
   QTest::newRow("Yes/Cancel, Cancel") << DialogKind::QuestionYesCancel << false << "Bestätigen" << question
                                       << QStringList{"&Ja", "Abbrechen"} << "Abbrechen" << DialogAnswer::Cancel;
+  QTest::newRow("Yes/No/Cancel, No") << DialogKind::QuestionYesNoCancel << false << "Bestätigen" << question
+                                     << QStringList{"&Ja", "&Nein", "Abbrechen"} << "&Nein" << DialogAnswer::No;
+  QTest::newRow("Yes/No/Cancel, Escape") << DialogKind::QuestionYesNoCancel << false << "Bestätigen" << question
+                                         << QStringList{"&Ja", "&Nein", "Abbrechen"} << "Escape"
+                                         << DialogAnswer::Cancel;
+  QTest::newRow("Yes/No/Cancel, Return") << DialogKind::QuestionYesNoCancel << false << "Bestätigen" << question
+                                         << QStringList{"&Ja", "&Nein", "Abbrechen"} << "Return" << DialogAnswer::Yes;
+  QTest::newRow("No/Yes, Return keeps") << DialogKind::QuestionNoYes << false << "Bestätigen" << question
+                                        << QStringList{"&Ja", "&Nein"} << "Return" << DialogAnswer::No;
   QTest::newRow("English Yes/No") << DialogKind::QuestionYesNo << true << "Confirm" << question
                                   << QStringList{"&Yes", "&No"} << "&Yes" << DialogAnswer::Yes;
   QTest::newRow("English error") << DialogKind::ErrorCancel << true << "Error" << error << QStringList{"Cancel"}
@@ -293,8 +302,8 @@ void ShellTest::messageBoxes() {
     shownText = box->text();
     shownIcon = box->icon();
     for (QAbstractButton* b : box->buttons()) shownButtons << b->text();
-    if (press == "Escape") {
-      QTest::keyClick(box, Qt::Key_Escape);
+    if (press == "Escape" || press == "Return") {
+      QTest::keyClick(box, press == "Escape" ? Qt::Key_Escape : Qt::Key_Return);
       return;
     }
     for (QAbstractButton* b : box->buttons())
