@@ -234,7 +234,10 @@ TTableEditFrame::TTableEditFrame(TProgramPaths paths, QWidget* parent)
   checkTimer_->setSingleShot(true);
   checkTimer_->setInterval(kCheckDelayMs);
   connect(checkTimer_, &QTimer::timeout, this, &TTableEditFrame::CheckNow);
-  editor_->ChangeProc = [this] { checkTimer_->start(); };
+  editor_->ChangeProc = [this] {
+    checkTimer_->start();
+    emit ProjectEdited();
+  };
   ui_->lang.OnChange = [this] {
     UpdateStrings();
     // The findings' texts are the core's, whose tables may hear of the language after

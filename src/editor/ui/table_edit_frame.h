@@ -68,6 +68,8 @@ class TTableEditFrame : public QWidget {
  signals:
   // The findings of the last check are ready.
   void FindingsChanged();
+  // The project changed (an edit, an undo or redo): its modified state may have too.
+  void ProjectEdited();
 
  private:
   struct Ui;
