@@ -32,7 +32,7 @@ TNitEditor::TNitEditor(TProgramPaths paths) : paths_(std::move(paths)) {
   } catch (const QuillonError& e) {
     Dialogs().Show(DialogKind::ErrorOk, e.what());
   }
-  ResetModified();
+  history_.Reset(project_);
 }
 
 TNitEditor::~TNitEditor() {
@@ -61,7 +61,11 @@ void TNitEditor::SetProject(TNitProject project) {
   project_ = std::move(project);
   project_.RowOrder = CompleteRowOrder(project_.RowOrder, project_.Streams.size());
   SetSelectedRow(project_.SelectedRow);
-  SetModified();
+  // A new start that no file holds yet: nothing to undo, and modified.
+  history_.Reset(project_, false);
+  stepPending_ = false;
+  lastField_ = kNoField;
+  Changed();
 }
 
 // ---------------------------------------------------------------- general page
@@ -81,26 +85,36 @@ void TNitEditor::SetNetworkType(TNetworkType type) {
   SetModified();
 }
 
+bool TNitEditor::ChangeNetworkType(TNetworkType type) {
+  if (type == project_.NetworkType) return false;
+  size_t services = 0;
+  for (const auto& s : project_.Streams) services += s->ServiceList().size();
+  if (!project_.Streams.empty() || !project_.ChannelLists.empty()) {
+    const std::string question = Format(Messages().CText(EditorMsg::strsSwitchNetworkType), project_.Streams.size(),
+                                        services, project_.ChannelLists.size());
+    if (Dialogs().Show(DialogKind::QuestionNoYes, question) != DialogAnswer::Yes) return false;
+  }
+  SetNetworkType(type);
+  return true;
+}
+
 void TNitEditor::SetNetworkName(const std::u16string& name) {
   if (name == project_.NetworkName) return;
   project_.NetworkName = name;
-  fieldModified_ = true;
-  Changed();
+  Edited(kNameField);
 }
 
 void TNitEditor::SetNetworkID(uint16_t id) {
   if (id == project_.NetworkID) return;
   project_.NetworkID = id;
-  fieldModified_ = true;
-  Changed();
+  Edited(kIdField);
 }
 
 void TNitEditor::SetVersionNumber(uint8_t version) {
   version &= 0x1F;
   if (version == project_.VersionNumber) return;
   project_.VersionNumber = version;
-  fieldModified_ = true;
-  Changed();
+  Edited(kVersionField);
 }
 
 void TNitEditor::SetAddSLDs(bool on) {
@@ -202,6 +216,7 @@ void TNitEditor::SetSelectedRow(int32_t recordIndex) {
 // ---------------------------------------------------------------- the NIT
 
 bool TNitEditor::CreateNITTable() {
+  FlushPendingEdits();
   TBuildOptions options;
   options.Ask = [](const std::string& question) {
     return Dialogs().Show(DialogKind::QuestionYesCancel, question) == DialogAnswer::Yes;
@@ -229,17 +244,27 @@ bool TNitEditor::LoadConfiguration(TStream* stream, int fileVer, int prgVer) {
   TDecodeContext decode;
   nit_.AddRPages(stored.NitPages, decode);
   ShowDecodeDiagnostics(decode.Diagnostics);
-  ResetModified();
+  history_.Reset(project_);
+  stepPending_ = false;
+  lastField_ = kNoField;
   Changed();
   return true;
 }
 
 // ---------------------------------------------------------------- modified flag
 
-bool TNitEditor::Modified() const { return modified_ || fieldModified_; }
+bool TNitEditor::Modified() const {
+  // Once the step is made, a change that set every value back is none.
+  return stepPending_ || !history_.AtSaved();
+}
 
-void TNitEditor::SetModified() {
-  modified_ = true;
+void TNitEditor::SetModified() { Edited(kAnyField); }
+
+void TNitEditor::Edited(TField field) {
+  // Keys typed into one field make one step; anything else between them ends it.
+  if (!stepPending_) pendingField_ = field;
+  else if (pendingField_ != field) pendingField_ = kAnyField;
+  stepPending_ = true;
   Changed();
 }
 
@@ -248,8 +273,34 @@ void TNitEditor::Changed() {
 }
 
 void TNitEditor::ResetModified() {
-  modified_ = false;
-  fieldModified_ = false;
+  CommitStep();
+  history_.MarkSaved();
+  lastField_ = kNoField;
+}
+
+// ---------------------------------------------------------------- undo and redo
+
+void TNitEditor::CommitStep() {
+  if (!stepPending_) return;
+  const bool merge = pendingField_ > kAnyField && pendingField_ == lastField_;
+  history_.Record(project_, merge);
+  lastField_ = pendingField_;
+  stepPending_ = false;
+  pendingField_ = kNoField;
+}
+
+bool TNitEditor::Undo() { return Walk(false); }
+bool TNitEditor::Redo() { return Walk(true); }
+
+bool TNitEditor::Walk(bool forward) {
+  FlushPendingEdits();
+  CommitStep();
+  if (!(forward ? history_.CanRedo() : history_.CanUndo())) return false;
+  project_ = forward ? history_.Redo() : history_.Undo();
+  nit_.Delete();
+  lastField_ = kNoField;
+  Changed();
+  return true;
 }
 
 // ---------------------------------------------------------------- project files
@@ -270,15 +321,12 @@ TProjectLoadResult LoadProjectBytes(TNitEditor& editor, Bytes bytes, const std::
 
 bool SaveProjectFile(TNitEditor& editor, const std::filesystem::path& name) {
   if (name.empty()) return false;
-  const bool wasModified = editor.Modified();
+  editor.FlushPendingEdits();
+  editor.CommitStep();
+  // A failure throws before the editor hears of it: the changes are still unsaved.
+  if (!SaveProjectFile(editor.Project(), editor.NIT(), name)) return false;
   editor.ResetModified();
-  try {
-    return SaveProjectFile(editor.Project(), editor.NIT(), name);
-  } catch (...) {
-    // Nothing reached the file: the changes are still unsaved.
-    if (wasModified) editor.SetModified();
-    throw;
-  }
+  return true;
 }
 
 }  // namespace quillon

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/project_history.h"
 #include "nit/nit_table.h"
 #include "output/headend.h"
 #include "output/nit_build.h"
@@ -53,6 +54,9 @@ class TNitEditor {
   TNetworkType NetworkType() const { return project_.NetworkType; }
   // A different type discards every stream, service and channel list (and the NIT).
   void SetNetworkType(TNetworkType type);
+  // The type switch of the panel: when it would discard anything, asks first (No is the
+  // default). False when the type stays.
+  bool ChangeNetworkType(TNetworkType type);
   const std::u16string& NetworkName() const { return project_.NetworkName; }
   void SetNetworkName(const std::u16string& name);  // marks the field as user-modified
   uint16_t NetworkID() const { return project_.NetworkID; }
@@ -110,10 +114,32 @@ class TNitEditor {
   void SetSelectedRow(int32_t recordIndex);
 
   // ---- modified flag
+  // Whether the project differs from what its file holds: undo back to the saved state
+  // makes it unmodified again.
   bool Modified() const;
   // Marks the project as changed and tells ChangeProc.
   void SetModified();
+  // The project is what its file holds now (saved, or just read).
   void ResetModified();
+
+  // ---- undo and redo
+  // The changes since the last step become one step. The desktop program commits once
+  // per user action, so a paste of many rows is undone at once; Undo, Redo and saving
+  // commit first.
+  void CommitStep();
+  bool CanUndo() const { return stepPending_ || history_.CanUndo(); }
+  bool CanRedo() const { return !stepPending_ && history_.CanRedo(); }
+  // Back to the state before the last step, or forward again; the NIT is emptied, as it
+  // was built from another state. False when there is nothing to undo or redo.
+  bool Undo();
+  bool Redo();
+
+  // Entry fields that take their text when editing ends: the panel commits what is still
+  // being typed before anything reads the project (saving, building, closing).
+  std::function<void()> PendingEditsProc;
+  void FlushPendingEdits() const {
+    if (PendingEditsProc) PendingEditsProc();
+  }
 
   // ---- callbacks
   TCloseProc CloseProc;
@@ -160,14 +186,21 @@ class TNitEditor {
   bool LoadConfiguration(TStream* stream, int fileVer, int prgVer);
 
  private:
+  // The entry fields whose typing makes one step.
+  enum TField : int { kNoField = -1, kAnyField = 0, kNameField, kIdField, kVersionField };
+
   void ClearAll();
   void StoreLastIP();
   void Changed();
+  void Edited(TField field);
+  bool Walk(bool forward);  // undo or redo
 
   TProgramPaths paths_;
   TNitProject project_;
-  bool modified_ = false;
-  bool fieldModified_ = false;  // one of the three entry fields was edited
+  TProjectHistory history_;
+  bool stepPending_ = false;
+  TField pendingField_ = kNoField;  // what the pending changes were: one field, or any
+  TField lastField_ = kNoField;     // the same of the last step
   TNIT nit_;
   TExportTarget exportTarget_ = TExportTarget::Brava;
   std::string modulatorAddress_ = kDefaultModulatorAddress;

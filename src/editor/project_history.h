@@ -13,14 +13,25 @@ namespace quillon {
 
 class TProjectHistory {
  public:
-  // At most `limit` states are kept (the oldest go first); at least two.
-  explicit TProjectHistory(size_t limit = 100);
+  // A state of the largest project (32,256 services) is several megabytes, so the
+  // states are bounded by their size as well as by their number.
+  static constexpr size_t kDefaultByteBudget = size_t{256} << 20;
 
-  // Starts over from `state`, which is what the file holds (a project opened or created).
-  void Reset(const TNitProject& state);
+  // At most `limit` states are kept, and beyond two no more than about `byteBudget`
+  // bytes of them; the oldest go first.
+  explicit TProjectHistory(size_t limit = 100, size_t byteBudget = kDefaultByteBudget);
+
+  // About how much memory a state of `project` takes.
+  static size_t ApproximateBytes(const TNitProject& project);
+
+  // Starts over from `state`, which is what the file holds (a project opened or created)
+  // unless `saved` is false (an imported project no file holds yet).
+  void Reset(const TNitProject& state, bool saved = true);
   // `state` after a change. Drops what could be redone. A state that differs from the
-  // current one only in its selection replaces the current one's selection.
-  void Record(const TNitProject& state);
+  // current one only in its selection replaces the current one's selection. With
+  // `merge`, `state` replaces the current state instead of following it (typing into
+  // one field is one step), unless the current state is the first or the saved one.
+  void Record(const TNitProject& state, bool merge = false);
 
   bool CanUndo() const { return current_ > 0; }
   bool CanRedo() const { return current_ + 1 < states_.size(); }
@@ -36,8 +47,12 @@ class TProjectHistory {
   bool AtSaved() const { return saved_ && *saved_ == current_; }
 
  private:
+  void Trim();
+
   size_t limit_;
+  size_t byteBudget_;
   std::vector<TNitProject> states_;
+  std::vector<size_t> bytes_;  // ApproximateBytes of each state
   size_t current_ = 0;
   std::optional<size_t> saved_;  // none once the saved state has been dropped
 };

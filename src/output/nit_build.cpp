@@ -144,6 +144,9 @@ class TNitBuilder {
 
   // An empty table with its identity and the first section holding the network name.
   void Start();
+  // NorDig V2 streams of which no service is in a channel list lose all their numbers:
+  // one question for all of them, naming them, when the first of them is added.
+  bool GoOnWithoutLists() const;
   void AddStream(const TTransportStreamData& r, size_t position);
   // Numbers the sections and gives each its CRC.
   void Finish();
@@ -151,6 +154,7 @@ class TNitBuilder {
  private:
   TNISection* AddNITSection();
   bool UsesChannelList(const TTransportStreamData& r, int32_t id) const;
+  bool InSomeChannelList(const TTransportStreamData& r) const;
   bool Ask(const std::string& question) const { return options_.Ask && options_.Ask(question); }
 
   std::unique_ptr<TBasicDescriptor> ServiceListDescriptor(const TServiceList& services) const;
@@ -166,6 +170,7 @@ class TNitBuilder {
   TNISection* section_ = nullptr;
   size_t netLen_ = 0;
   size_t tsLoop_ = 0;
+  mutable std::optional<bool> listAnswer_;  // the answer to GoOnWithoutLists' question
 };
 
 TNISection* TNitBuilder::AddNITSection() {
@@ -232,7 +237,7 @@ void TNitBuilder::AddStream(const TTransportStreamData& r, size_t position) {
   if (withLCDs) {
     if (p_.Variant != TLcnVariant::NorDigV2) {
       lcd = ChannelDescriptor(r);
-    } else if (!(lcd = NorDigV2Descriptor(r)) && !Ask(Text(EditorMsg::strsNoChList))) {
+    } else if (!(lcd = NorDigV2Descriptor(r)) && !GoOnWithoutLists()) {
       throw BuildStopped("", TBuildStop::Question);
     }
     if (p_.AddHDSimulLCN) {
@@ -285,6 +290,38 @@ void TNitBuilder::Finish() {
     s->SetLastSectionNumber(static_cast<uint8_t>(count - 1));
     s->UpdateCRC();
   }
+}
+
+bool TNitBuilder::GoOnWithoutLists() const {
+  if (listAnswer_) return *listAnswer_;
+  std::string names;
+  size_t streams = 0, services = 0;
+  constexpr size_t kNamed = 6;  // a question box, not a report
+  for (size_t i = 0; i < p_.Streams.size(); ++i) {
+    const TTransportStreamData& r = *p_.Streams[i];
+    if (r.ServiceList().empty() || InSomeChannelList(r)) continue;
+    services += r.ServiceList().size();
+    if (streams++ < kNamed) {
+      if (!names.empty()) names += ", ";
+      names += Format(CText(EditorMsg::strsStreamName), i + 1, unsigned{r.TSID()});
+    } else if (streams == kNamed + 1) {
+      names += ", …";
+    }
+  }
+  // The detail goes between the message and its question.
+  std::string question = Text(EditorMsg::strsNoChList);
+  const std::string detail = Format(CText(EditorMsg::strsNoChListStreams), services, names.c_str());
+  const size_t split = question.find('\n');
+  if (split == std::string::npos) question += "\r\n" + detail;
+  else question.insert(split + 1, detail + (split > 0 && question[split - 1] == '\r' ? "\r\n" : "\n"));
+  listAnswer_ = Ask(question);
+  return *listAnswer_;
+}
+
+bool TNitBuilder::InSomeChannelList(const TTransportStreamData& r) const {
+  for (const auto& list : p_.ChannelLists)
+    if (UsesChannelList(r, list->ListID())) return true;
+  return false;
 }
 
 bool TNitBuilder::UsesChannelList(const TTransportStreamData& r, int32_t id) const {

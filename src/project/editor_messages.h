@@ -28,6 +28,12 @@ enum class EditorMsg {
   strsConnected,
   strsDisconnected,
   strsExportException,
+  strsExportFailed,
+  strsUploadFailed,
+  strsModulatorChannel,
+  strsExportedTo,
+  strsNoChListStreams,
+  strsSwitchNetworkType,
   strsTooManyPackets,
   strsStreamName,
   strsOutsideRange,
@@ -72,6 +78,18 @@ inline constexpr TMessageRow<EditorMsg> kEditorMessageRows[] = {
     {EditorMsg::strsConnected, "strsConnected", "Verbunden"},
     {EditorMsg::strsDisconnected, "strsDisconnected", "Getrennt"},
     {EditorMsg::strsExportException, "strsExportException", " -DEBUG: Ausnahme aufgetreten"},
+    // The box of a failed export or upload: where to, then why.
+    {EditorMsg::strsExportFailed, "strsExportFailed", "Die NIT wurde nicht nach „%s“ exportiert:\r\n%s"},
+    {EditorMsg::strsUploadFailed, "strsUploadFailed", "Die NIT wurde nicht an %s gesendet:\r\n%s"},
+    {EditorMsg::strsModulatorChannel, "strsModulatorChannel", "Modulator %s, Kanal %s"},
+    // A finished export and where it went.
+    {EditorMsg::strsExportedTo, "strsExportedTo", "%s: %s"},
+    // Between the two lines of strsNoChList: which streams, how many services.
+    {EditorMsg::strsNoChListStreams, "strsNoChListStreams",
+     "%zu Services bekommen keine logische Kanalnummer: %s."},
+    {EditorMsg::strsSwitchNetworkType, "strsSwitchNetworkType",
+     "Ein anderer Netzwerk-Typ löscht alle Transportströme (%zu), ihre Services (%zu) und die Kanallisten (%zu). "
+     "Trotzdem wechseln?"},
     {EditorMsg::strsTooManyPackets, "strsTooManyPackets",
      "Die NIT braucht %zu Transportpakete; ein Export fasst höchstens %d."},
     // The build's limits: the stream (its position and TSID), then what does not fit.

@@ -31,6 +31,9 @@ class TBinHexEdit : public QLineEdit {
   void SetValue(uint32_t value);
   bool UserModified() const { return userModified_; }
   void ResetUserModified() { userModified_ = false; }
+  // Takes the text being typed as if editing ended (a save or a build does not wait for
+  // Return or the focus to leave).
+  void CommitPending() { Commit(); }
 
  signals:
   // The user's accepted new value.
@@ -76,6 +79,7 @@ class TIPv4Edit : public QLineEdit {
   void SetAddress(const QString& address);
   bool UserModified() const { return userModified_; }
   void ResetUserModified() { userModified_ = false; }
+  void CommitPending() { Commit(); }
 
  signals:
   void addressEdited(const QString& address);

@@ -28,7 +28,6 @@ const char* const kNorDigTooBig =
     "Die Länge des NorDig/EACEM-Descriptors ist zu groß.\n\r"
     "Verringern Sie die Anzahl von Programmen im Transportstrom\r\n"
     "NIT kann nicht erstellt werden!";
-const char* const kNoChList = "Keine NorDigV2 Kanallisten vorhanden!\r\nTrotzdem fortsetzen?";
 
 constexpr uint32_t Country(char a, char b, char c) {
   return (static_cast<uint32_t>(a) << 16) | (static_cast<uint32_t>(b) << 8) | static_cast<uint32_t>(c);
@@ -420,37 +419,55 @@ TEST_F(NitBuild, NorDigV2HoldsOnlyTheListsAStreamUses) {
   EXPECT_EQ(v2.ChListEntry[0].ChListName, u"Liste B");
 }
 
-TEST_F(NitBuild, NorDigV2WithoutListsAsksPerStream) {
+TEST_F(NitBuild, NorDigV2WithoutListsAsksOncePerBuildNamingStreamsAndServices) {
   struct Case {
     const char* name;
     std::vector<size_t> services;  // per stream
-    std::vector<DialogAnswer> answers;
+    DialogAnswer answer;
     bool ok;
-    size_t questions;
+    const char* detail;  // the line between the message and its question; "" when not asked
   };
   const Case cases[] = {
-      {"Yes", {2}, {DialogAnswer::Yes}, true, 1},
-      {"Cancel", {2}, {DialogAnswer::Cancel}, false, 1},
-      {"Yes for both streams", {2, 1}, {DialogAnswer::Yes, DialogAnswer::Yes}, true, 2},
-      {"Cancel for the second", {2, 1}, {DialogAnswer::Yes, DialogAnswer::Cancel}, false, 2},
-      {"a stream without services is not asked about", {0, 1}, {DialogAnswer::Yes}, true, 1},
+      {"Yes", {2}, DialogAnswer::Yes, true, "2 Services bekommen keine logische Kanalnummer: Transportstrom 1 (TSID 1)."},
+      {"Cancel", {2}, DialogAnswer::Cancel, false,
+       "2 Services bekommen keine logische Kanalnummer: Transportstrom 1 (TSID 1)."},
+      {"one question for both streams", {2, 1}, DialogAnswer::Yes, true,
+       "3 Services bekommen keine logische Kanalnummer: Transportstrom 1 (TSID 1), Transportstrom 2 (TSID 2)."},
+      {"Cancel stops before any stream", {2, 1}, DialogAnswer::Cancel, false,
+       "3 Services bekommen keine logische Kanalnummer: Transportstrom 1 (TSID 1), Transportstrom 2 (TSID 2)."},
+      {"a stream without services is not named", {0, 1}, DialogAnswer::Yes, true,
+       "1 Services bekommen keine logische Kanalnummer: Transportstrom 2 (TSID 2)."},
+      {"a stream in a list is not named", {3, 1}, DialogAnswer::Yes, true,
+       "1 Services bekommen keine logische Kanalnummer: Transportstrom 2 (TSID 2)."},
+      {"all in lists: no question", {3}, DialogAnswer::Cancel, true, ""},
   };
   SetOptions(false, true, true, TLcnVariant::NorDigV2);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     while (editor.StreamCount() > 0) editor.DeleteStream(0);
+    editor.ChannelList().clear();
+    uint16_t tsid = 1;
     for (size_t n : c.services) {
-      TTransportStreamData& r = AddStream(1, n);
+      TTransportStreamData& r = AddStream(tsid++, n);
       if (n > 0) r.ServiceList()[0]->SetHDSimulLogicalNumber(700);
+      // Streams of three services are in list 5.
+      if (n == 3) {
+        if (editor.ChannelList().empty()) editor.ChannelList().push_back(std::make_unique<TChListData>());
+        editor.ChannelList()[0]->SetListID(5);
+        r.ServiceList()[0]->SetChannelListID(5);
+      }
     }
     dialogs.Clear();
-    dialogs.answers.assign(c.answers.begin(), c.answers.end());
+    dialogs.answers = {c.answer};
     EXPECT_EQ(Build(), c.ok);
-    ASSERT_EQ(dialogs.shown.size(), c.questions);
-    for (const auto& box : dialogs.shown) {
-      EXPECT_EQ(box.kind, DialogKind::QuestionYesCancel);
-      EXPECT_EQ(box.text, kNoChList);
+    if (!*c.detail) {
+      EXPECT_TRUE(dialogs.shown.empty());
+      continue;
     }
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, DialogKind::QuestionYesCancel);
+    EXPECT_EQ(dialogs.shown[0].text, "Keine NorDigV2 Kanallisten vorhanden!\r\n" + std::string(c.detail) +
+                                         "\r\nTrotzdem fortsetzen?");
     if (c.ok) {
       // No V2 descriptor, but the specifier and the HD simulcast numbers stay.
       const size_t last = c.services.size() - 1;

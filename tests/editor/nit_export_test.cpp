@@ -2,6 +2,8 @@
 // channel, through a fake network and through a scripted server on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "../tftp/scripted_server.h"
 #include "editor_fixture.h"
 #include "platform/files.h"
@@ -17,6 +19,10 @@ using test::HexToBytes;
 const char* const kOK = "Exportieren der NIT beendet";
 const char* const kError = "Fehler beim Exportieren der NIT";
 const char* const kDebug = " -DEBUG: Ausnahme aufgetreten";
+
+// A finished export says where it went.
+std::string DoneTo(const std::string& where) { return std::string(kOK) + ": " + where; }
+std::string DoneToFile(const fs::path& file) { return DoneTo("„" + file.string() + "“"); }
 
 std::vector<std::string> FilesIn(const fs::path& folder) {
   std::vector<std::string> names;
@@ -109,7 +115,7 @@ TEST_F(NitExport, HeadEndFileHoldsTheScrambledPackets) {
   });
   ASSERT_EQ(BuiltSection(0).SectionData().size(), 300u);
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(statuses, std::vector<std::string>{kOK});
+  EXPECT_EQ(statuses, std::vector<std::string>{DoneToFile(target)});
   Bytes file = ReadFileBytes(target);
   ASSERT_EQ(file.size(), 376u);
   EXPECT_BYTES_EQ(HexToBytes("2A 6E 81 D4"), Bytes(file.begin(), file.begin() + 4));  // 47 40 10 10
@@ -159,7 +165,8 @@ TEST_F(NitExport, ModulatorChannelsThroughAFakeNetwork) {
     ASSERT_GE(statuses.size(), 3u);
     EXPECT_EQ(statuses.front(), "Verbunden");
     EXPECT_EQ(statuses[statuses.size() - 2], "Getrennt");
-    EXPECT_EQ(statuses.back(), kOK);
+    EXPECT_EQ(statuses.back(),
+              DoneTo(std::string("Modulator 127.0.0.1, Kanal ") + (c.target == TExportTarget::MerloA ? "A" : "B")));
   }
 }
 
@@ -179,7 +186,9 @@ TEST_F(NitExport, AnUnconfirmedLastBlockIsSaidSo) {
   editor.ExportNIT(SaveAs("unused"));
   EXPECT_BYTES_EQ(UploadFile(), received);
   EXPECT_FALSE(editor.LastUploadConfirmed());
-  EXPECT_EQ(statuses.back(), "Exportieren der NIT beendet, aber der Modulator hat den letzten Block nicht bestätigt");
+  EXPECT_EQ(statuses.back(),
+            "Exportieren der NIT beendet, aber der Modulator hat den letzten Block nicht bestätigt: Modulator "
+            "127.0.0.1, Kanal A");
 }
 
 TEST_F(NitExport, UploadToAScriptedServerOnLoopback) {
@@ -201,7 +210,7 @@ TEST_F(NitExport, UploadToAScriptedServerOnLoopback) {
   ASSERT_EQ(s.File.size(), 1024u);
   EXPECT_BYTES_EQ(UploadFile(), s.File);
   EXPECT_FALSE(fs::exists(DataFolder() / "Merlo.nit"));
-  EXPECT_EQ(statuses.back(), kOK);
+  EXPECT_EQ(statuses.back(), DoneTo("Modulator 127.0.0.1, Kanal B"));
 }
 
 TEST_F(NitExport, NoModulatorAddressSendsNothing) {
@@ -258,27 +267,33 @@ TEST_F(NitExport, AtMost255Packets) {
     size_t packets;
     TExportTarget target;
     std::string status;
+    std::string box;  // the error box, if any
   };
+  const fs::path target = DataFolder() / "big.nit";
+  const std::string tooMany = "Die NIT braucht 256 Transportpakete; ein Export fasst höchstens 255.";
   const Case cases[] = {
-      {0, 255, TExportTarget::Brava, kOK},
-      {1, 256, TExportTarget::Brava, kDebug},
-      {1, 256, TExportTarget::MerloA, kDebug},
+      {0, 255, TExportTarget::Brava, DoneToFile(target), ""},
+      {1, 256, TExportTarget::Brava, kDebug + (": " + tooMany),
+       "Die NIT wurde nicht nach „" + target.string() + "“ exportiert:\r\n" + tooMany},
+      {1, 256, TExportTarget::MerloA, kDebug + (": " + tooMany),
+       "Die NIT wurde nicht an Modulator 127.0.0.1, Kanal A gesendet:\r\n" + tooMany},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.packets);
     while (editor.StreamCount() > 0) editor.DeleteStream(0);
     PacketProject(85, c.smallStreams);
     statuses.clear();
+    dialogs.Clear();
     fs::remove_all(DataFolder());
     test::TFakeNetwork net;
     UseFakeNetwork(net);
     editor.SetExportTarget(c.target);
-    const fs::path target = DataFolder() / "big.nit";
     editor.ExportNIT(SaveAs(target));
     ASSERT_EQ(test::PagesOf(Built()).size(), c.packets);
     EXPECT_EQ(statuses, std::vector<std::string>{c.status});
+    EXPECT_EQ(dialogs.Texts(), c.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.box});
     EXPECT_EQ(net.SocketsOpened, 0);
-    if (c.status == kOK) {
+    if (c.box.empty()) {
       EXPECT_EQ(fs::file_size(target), 255u * 188u);
     } else {
       EXPECT_TRUE(FilesIn(DataFolder()).empty());
@@ -300,15 +315,19 @@ TEST_F(NitExport, FailuresBecomeTheDebugNote) {
     TExportTarget target;
     std::function<void(test::TFakeNetwork&)> setUp;
     fs::path file;  // for the head-end target
+    std::string where;  // how the box names the target
+    const char* reason;  // a part of the reason the status line and the box give
   };
   const Case cases[] = {
-      {"no answer from the modulator", TExportTarget::MerloA, [](test::TFakeNetwork&) {}, {}},
+      {"no answer from the modulator", TExportTarget::MerloA, [](test::TFakeNetwork&) {}, {},
+       "an Modulator 127.0.0.1, Kanal A gesendet", "Zeitüberschreitung: 127.0.0.1:"},
       {"the modulator refuses", TExportTarget::MerloB,
        [](test::TFakeNetwork& net) {
          net.Peer = [](const TTftpPacket&) { return std::vector<Bytes>{BuildError(2, "read-only")}; };
        },
-       {}},
-      {"a file in a missing folder", TExportTarget::Brava, [](test::TFakeNetwork&) {}, "missing/x.nit"},
+       {}, "an Modulator 127.0.0.1, Kanal B gesendet", "read-only"},
+      {"a file in a missing folder", TExportTarget::Brava, [](test::TFakeNetwork&) {}, "missing/x.nit",
+       "nach „" + (DataFolder() / "missing/x.nit").string() + "“ exportiert", "x.nit"},
   };
   AddStream(1, 1);
   for (const Case& c : cases) {
@@ -318,8 +337,15 @@ TEST_F(NitExport, FailuresBecomeTheDebugNote) {
     c.setUp(net);
     UseFakeNetwork(net);
     editor.SetExportTarget(c.target);
+    dialogs.Clear();
     editor.ExportNIT(SaveAs(DataFolder() / c.file));
-    EXPECT_EQ(statuses.back(), kDebug);
+    // The note, its reason, and the same in a box that names where it should have gone.
+    const std::string& status = statuses.back();
+    EXPECT_TRUE(status.starts_with(kDebug + std::string(": "))) << status;
+    EXPECT_NE(status.find(c.reason), std::string::npos) << status;
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, DialogKind::ErrorOk);
+    EXPECT_EQ(dialogs.shown[0].text, "Die NIT wurde nicht " + c.where + ":\r\n" + status.substr(std::strlen(kDebug) + 2));
     // The upload file goes whatever the transfer did; no half-written export stays.
     EXPECT_TRUE(FilesIn(DataFolder()).empty());
     if (c.target != TExportTarget::Brava) {
@@ -334,7 +360,10 @@ TEST_F(NitExport, DataFolderThatCannotBeCreated) {
   fs::create_directories(editor.Paths().ProgramFolder);
   test::WriteTextFile(DataFolder(), "a file where the folder belongs");
   editor.ExportNIT(SaveAs(DataFolder() / "x.nit"));
-  EXPECT_EQ(statuses, std::vector<std::string>{kDebug});
+  ASSERT_EQ(statuses.size(), 1u);
+  EXPECT_TRUE(statuses[0].starts_with(kDebug + std::string(": "))) << statuses[0];
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_TRUE(dialogs.shown[0].text.starts_with("Die NIT wurde nicht nach „")) << dialogs.shown[0].text;
   EXPECT_EQ(asked, 0);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "delivery/delivery_system.h"
+
 namespace quillon {
 namespace {
 
@@ -67,6 +69,41 @@ TEST(ProjectHistoryTest, TheOldestStatesGoFirst) {
   EXPECT_EQ(h.Undo().NetworkName, u"B");
   EXPECT_FALSE(h.CanUndo());
   EXPECT_FALSE(h.AtSaved());  // A, the saved state, was dropped
+}
+
+TEST(ProjectHistoryTest, TypingIntoOneFieldIsOneStepButNeverSwallowsTheSavedState) {
+  TProjectHistory h;
+  h.Reset(Named(u"A"));
+  h.Record(Named(u"AB"), true);  // the first keystroke after the file's state is a step
+  h.Record(Named(u"ABC"), true);
+  EXPECT_EQ(h.Undo().NetworkName, u"A");
+  EXPECT_FALSE(h.CanUndo());
+  h.Redo();
+  h.MarkSaved();
+  h.Record(Named(u"ABCD"), true);  // the saved state stays reachable
+  EXPECT_EQ(h.Undo().NetworkName, u"ABC");
+  EXPECT_TRUE(h.AtSaved());
+}
+
+TEST(ProjectHistoryTest, LargeStatesAreBoundedBySize) {
+  TNitProject big;
+  big.Streams.push_back(DeliverySystemOf(TDeliveryKind::Cable).NewStream());
+  for (int i = 0; i < 1000; ++i) big.Streams[0]->ServiceList().push_back(std::make_unique<TServiceData>());
+  const size_t one = TProjectHistory::ApproximateBytes(big);
+  EXPECT_GT(one, 1000 * sizeof(TServiceData));
+  TProjectHistory h(100, 3 * one);
+  h.Reset(big);
+  for (uint16_t id = 1; id <= 10; ++id) {
+    big.NetworkID = id;
+    h.Record(big);
+  }
+  size_t steps = 0;
+  while (h.CanUndo()) {
+    h.Undo();
+    ++steps;
+  }
+  EXPECT_EQ(steps, 2u);
+  EXPECT_EQ(h.Current().NetworkID, 8);
 }
 
 }  // namespace

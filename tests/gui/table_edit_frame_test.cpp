@@ -414,6 +414,23 @@ void TableEditFrameTest::networkTypeSwitchClearsTheProject() {
   frame->PageControl1()->setCurrentIndex(1);
   e.ResetModified();
 
+  // With something to lose it asks first; No, the default, keeps everything.
+  const std::string question =
+      "Ein anderer Netzwerk-Typ löscht alle Transportströme (1), ihre Services (1) und die Kanallisten (0). "
+      "Trotzdem wechseln?";
+  dialogs.answers = {DialogAnswer::No};
+  item(1)->click();
+  QCOMPARE(e.NetworkType(), TNetworkType::Cable);
+  QCOMPARE(e.StreamCount(), size_t{1});
+  QCOMPARE(Rows("vtServices"), 1);
+  QVERIFY(item(0)->isChecked());
+  QVERIFY(!e.Modified());
+  QCOMPARE(dialogs.shown.size(), size_t{1});
+  QCOMPARE(dialogs.shown[0].kind, DialogKind::QuestionNoYes);
+  QCOMPARE(dialogs.shown[0].text, question);
+
+  dialogs.Clear();
+  dialogs.answers = {DialogAnswer::Yes};
   item(1)->click();
   QCOMPARE(e.NetworkType(), TNetworkType::Terrestrial);
   QCOMPARE(test::StreamsOf(e, TDeliveryKind::Cable), size_t{0});
@@ -422,7 +439,7 @@ void TableEditFrameTest::networkTypeSwitchClearsTheProject() {
   QCOMPARE(Rows("vtCableDescr"), 0);
   QCOMPARE(Rows("vtServices"), 0);
   QVERIFY(e.Modified());
-  QVERIFY(dialogs.shown.empty());
+  QCOMPARE(dialogs.Texts(), std::vector<std::string>{question});
   for (const char* shown : {"gbTDD", "sbAddTerrestServiceEntry", "sbDelTerrestServiceEntry"})
     QVERIFY2(W(shown)->isVisible(), shown);
   for (const char* hidden : {"gbCDD", "sbAddCableServiceEntry", "sbDelCableServiceEntry"})
@@ -437,6 +454,7 @@ void TableEditFrameTest::networkTypeSwitchClearsTheProject() {
   QCOMPARE(e.StreamCount(), size_t{1});
   QVERIFY(!e.Modified());
 
+  dialogs.answers = {DialogAnswer::Yes};
   item(0)->click();
   QCOMPARE(e.NetworkType(), TNetworkType::Cable);
   QCOMPARE(test::StreamsOf(e, TDeliveryKind::Terrestrial), size_t{0});
@@ -478,6 +496,7 @@ void TableEditFrameTest::stoppedBuildKeepsThePreview() {
 
   // A type switch empties it.
   frame->PageControl1()->setCurrentIndex(0);
+  dialogs.answers = {DialogAnswer::Yes};
   TypeItem(1)->click();
   QCOMPARE(Tree()->rowCount(), 0);
 }
@@ -498,7 +517,8 @@ void TableEditFrameTest::exportToFile() {
   QCOMPARE(o.Folder, QString::fromStdString(e.Paths().DataFolder().string()));
   QVERIFY(std::filesystem::is_directory(e.Paths().DataFolder()));
 
-  QCOMPARE(status, QStringList{"Exportieren der NIT beendet"});
+  // It says where the file went.
+  QCOMPARE(status, QStringList{QString("Exportieren der NIT beendet: „%1“").arg(QString::fromStdString(target.string()))});
   QCOMPARE(std::filesystem::file_size(target), uintmax_t{188});
   QVERIFY(SectionsOfTable0(e) > 0);
   QVERIFY(!QGuiApplication::overrideCursor());

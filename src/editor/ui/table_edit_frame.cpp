@@ -236,7 +236,19 @@ TTableEditFrame::TTableEditFrame(TProgramPaths paths, QWidget* parent)
   connect(checkTimer_, &QTimer::timeout, this, &TTableEditFrame::CheckNow);
   editor_->ChangeProc = [this] {
     checkTimer_->start();
+    // Everything one user action changes (a key, a paste, a menu command) is one step.
+    if (!stepQueued_) {
+      stepQueued_ = true;
+      QTimer::singleShot(0, this, [this] {
+        stepQueued_ = false;
+        editor_->CommitStep();
+      });
+    }
     emit ProjectEdited();
+  };
+  editor_->PendingEditsProc = [this] {
+    ui_->bheNetID->CommitPending();
+    ui_->IPHostMerlo->CommitPending();
   };
   ui_->lang.OnChange = [this] {
     UpdateStrings();
@@ -252,6 +264,7 @@ TTableEditFrame::TTableEditFrame(TProgramPaths paths, QWidget* parent)
 
 TTableEditFrame::~TTableEditFrame() {
   editor_->ChangeProc = nullptr;
+  editor_->PendingEditsProc = nullptr;
   // The widgets go first: their last signals must still find the editor.
   qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
@@ -472,7 +485,11 @@ void TTableEditFrame::Connect() {
 // ---------------------------------------------------------------- public operations
 
 TNitEditor& TTableEditFrame::Editor() { return *editor_; }
-bool TTableEditFrame::Modified() const { return editor_->Modified(); }
+bool TTableEditFrame::Modified() const {
+  // Asked before saving and closing: what is still being typed counts.
+  editor_->FlushPendingEdits();
+  return editor_->Modified();
+}
 QTabWidget* TTableEditFrame::PageControl1() const { return ui_->PageControl1; }
 
 bool TTableEditFrame::LoadConfiguration(TStream* stream, int fileVer, int prgVer) {
@@ -498,6 +515,8 @@ bool TTableEditFrame::SaveConfiguration(TStream* stream) {
 bool TTableEditFrame::CreateNITTable() {
   bool ok = editor_->CreateNITTable();
   if (ok) ui_->FNITTree->CreateTree();
+  // Whatever the status line said of an earlier table is not about this one.
+  else if (StatusProc) StatusProc(Q(editor_->Messages().Text(EditorMsg::strsMldgNITFail)));
   return ok;
 }
 
@@ -508,6 +527,25 @@ void TTableEditFrame::SetProject(TNitProject project) {
   RefreshFromEditor();
   ResetFieldFlags();
   ui_->PageControl1->setCurrentWidget(ui_->tsNITEdit);
+}
+
+// ---------------------------------------------------------------- undo and redo
+
+bool TTableEditFrame::CanUndo() const { return editor_->CanUndo(); }
+bool TTableEditFrame::CanRedo() const { return editor_->CanRedo(); }
+
+bool TTableEditFrame::Undo() {
+  if (!editor_->Undo()) return false;
+  RefreshFromEditor();
+  ResetFieldFlags();
+  return true;
+}
+
+bool TTableEditFrame::Redo() {
+  if (!editor_->Redo()) return false;
+  RefreshFromEditor();
+  ResetFieldFlags();
+  return true;
 }
 
 // ---------------------------------------------------------------- findings
@@ -648,7 +686,11 @@ void TTableEditFrame::ResetFieldFlags() {
 void TTableEditFrame::rgNetworkTypeClick(int index) {
   TNetworkType type = index == 1 ? TNetworkType::Terrestrial : TNetworkType::Cable;
   if (type == editor_->NetworkType()) return;
-  editor_->SetNetworkType(type);
+  if (!editor_->ChangeNetworkType(type)) {
+    // Kept: the buttons show the type the project still has.
+    ui_->rgNetworkType->SetItemIndex(static_cast<int>(editor_->NetworkType()));
+    return;
+  }
   RefreshFromEditor();
 }
 

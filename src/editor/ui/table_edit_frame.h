@@ -39,6 +39,14 @@ class TTableEditFrame : public QWidget {
   // row focused unless it names one; the editor counts as modified.
   void SetProject(TNitProject project);
 
+  // ---- undo and redo (the changes of one user action are one step)
+  bool CanUndo() const;
+  bool CanRedo() const;
+  // Returns the project to its state before the last step (or after it) and shows it,
+  // on the page that is open.
+  bool Undo();
+  bool Redo();
+
   // ---- findings
   // The project check runs again a moment after the last change (kCheckDelayMs, so typing
   // stays fluid) and at once when a whole project arrives; the grids mark the cells of
@@ -101,6 +109,7 @@ class TTableEditFrame : public QWidget {
   std::unique_ptr<TNitEditor> editor_;
   std::unique_ptr<Ui> ui_;
   QTimer* checkTimer_ = nullptr;
+  bool stepQueued_ = false;
   std::vector<TFinding> findings_;
 };
 
