@@ -1,5 +1,5 @@
-// Undo and redo in the editor panel, what is still being typed when the project is read,
-// and the status line after a build that stopped.
+// The editor panel in daily work: undo and redo, what is still being typed when the
+// project is read, and what the status line and the boxes say of builds and uploads.
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -13,6 +13,7 @@
 #include "editor/ui/grid_view.h"
 #include "editor/ui/table_edit_frame.h"
 #include "platform/dialogs.h"
+#include "platform/udp_socket.h"
 #include "support/grid_fixture.h"
 #include "support/gui_fixture.h"
 #include "support/test_util.h"
@@ -22,7 +23,7 @@ using namespace quillon;
 using quillon::test::Child;
 using quillon::test::Click;
 
-class UndoTest : public QObject {
+class DailyWorkTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -34,6 +35,8 @@ class UndoTest : public QObject {
   void theNetworkTypeSwitchIsUndone();
   void textStillBeingTypedIsSavedAndBuilt();
   void aStoppedBuildReplacesTheStatusLine();
+  void aFailedUploadSaysWhyInABoxAndTheStatusLine();
+  void norDigListsAreAskedAboutOncePerBuild();
 
  private:
   TGridView* Grid(const char* name) { return Child<TGridView>(frame.get(), name); }
@@ -48,7 +51,7 @@ class UndoTest : public QObject {
   QStringList status;
 };
 
-void UndoTest::init() {
+void DailyWorkTest::init() {
   program = std::make_unique<test::TempDir>();
   dialogs = RecordingDialogs();
   scopedDialogs = std::make_unique<ScopedDialogs>(dialogs);
@@ -59,13 +62,13 @@ void UndoTest::init() {
   frame->PageControl1()->setCurrentIndex(1);
 }
 
-void UndoTest::cleanup() {
+void DailyWorkTest::cleanup() {
   frame.reset();
   scopedDialogs.reset();
   program.reset();
 }
 
-void UndoTest::everyKindOfChangeIsUndoneAndRedone() {
+void DailyWorkTest::everyKindOfChangeIsUndoneAndRedone() {
   TNitEditor& e = frame->Editor();
   QVERIFY(!frame->CanUndo());
   Click(frame.get(), "sbAddCDDEntry");
@@ -114,7 +117,7 @@ void UndoTest::everyKindOfChangeIsUndoneAndRedone() {
   QVERIFY(!e.Modified());
 }
 
-void UndoTest::typingIntoOneFieldIsOneStep() {
+void DailyWorkTest::typingIntoOneFieldIsOneStep() {
   TNitEditor& e = frame->Editor();
   frame->PageControl1()->setCurrentIndex(0);
   auto* name = Child<QLineEdit>(frame.get(), "edtNetworkName");
@@ -141,7 +144,7 @@ void UndoTest::typingIntoOneFieldIsOneStep() {
   QVERIFY(!frame->CanUndo());
 }
 
-void UndoTest::theNetworkTypeSwitchIsUndone() {
+void DailyWorkTest::theNetworkTypeSwitchIsUndone() {
   TNitEditor& e = frame->Editor();
   Click(frame.get(), "sbAddCDDEntry");
   EndOfAction();
@@ -161,7 +164,7 @@ void UndoTest::theNetworkTypeSwitchIsUndone() {
 
 // The network id takes its text when editing ends; a save or a build must not wait for
 // Return or the focus to leave.
-void UndoTest::textStillBeingTypedIsSavedAndBuilt() {
+void DailyWorkTest::textStillBeingTypedIsSavedAndBuilt() {
   TNitEditor& e = frame->Editor();
   frame->PageControl1()->setCurrentIndex(0);
   auto* id = Child<QLineEdit>(frame.get(), "bheNetID");
@@ -189,7 +192,7 @@ void UndoTest::textStillBeingTypedIsSavedAndBuilt() {
   QVERIFY(dialogs.shown.empty());
 }
 
-void UndoTest::aStoppedBuildReplacesTheStatusLine() {
+void DailyWorkTest::aStoppedBuildReplacesTheStatusLine() {
   TNitEditor& e = frame->Editor();
   frame->StatusProc(QString("Exportieren der NIT beendet: „alt.nit“"));
   e.SetNetworkName(std::u16string(300, u'x'));  // longer than a descriptor holds
@@ -197,5 +200,45 @@ void UndoTest::aStoppedBuildReplacesTheStatusLine() {
   QCOMPARE(status.last(), QString("NIT kann nicht erstellt werden!"));
 }
 
-QTEST_MAIN(UndoTest)
-#include "undo_test.moc"
+// A modulator on 127.0.0.1 that never answers: the transfer times out.
+void DailyWorkTest::aFailedUploadSaysWhyInABoxAndTheStatusLine() {
+  TNitEditor& e = frame->Editor();
+  Click(frame.get(), "sbAddCDDEntry");
+  frame->PageControl1()->setCurrentIndex(0);
+  Click(frame.get(), "rbMerlo_A");
+  test::TypeInto(Child<QLineEdit>(frame.get(), "IPHostMerlo"), "127.0.0.1");
+  TUdpSocket silent("127.0.0.1");
+  e.TftpPort = silent.LocalPort();
+  e.TftpTimeoutMs = 500;
+  Click(frame.get(), "btnExportNIT");
+
+  const QString reason = QString("Zeitüberschreitung: 127.0.0.1:%1 hat die Schreibanfrage").arg(silent.LocalPort());
+  QVERIFY(!status.isEmpty());
+  QVERIFY2(status.last().startsWith(" -DEBUG: Ausnahme aufgetreten: " + reason), qPrintable(status.last()));
+  QCOMPARE(dialogs.shown.size(), size_t{1});
+  QCOMPARE(dialogs.shown[0].kind, DialogKind::ErrorOk);
+  const QString box = QString::fromStdString(dialogs.shown[0].text);
+  QVERIFY2(box.startsWith("Die NIT wurde nicht an Modulator 127.0.0.1, Kanal A gesendet:\r\n" + reason), qPrintable(box));
+}
+
+void DailyWorkTest::norDigListsAreAskedAboutOncePerBuild() {
+  TNitEditor& e = frame->Editor();
+  e.SetAddLCDs(true);
+  e.SetVariant(TLcnVariant::NorDigV2);
+  for (uint16_t tsid : {uint16_t{7}, uint16_t{8}}) {
+    const size_t s = e.AddStream();
+    e.Stream(s)->SetTSID(tsid);
+    e.AddService(s, 1);
+    e.AddService(s, 2);
+  }
+  dialogs.answers = {DialogAnswer::Yes};
+  frame->PageControl1()->setCurrentIndex(2);
+  QCOMPARE(dialogs.Texts(), std::vector<std::string>{
+                                "Keine NorDigV2 Kanallisten vorhanden!\r\n4 Services bekommen keine logische "
+                                "Kanalnummer: Transportstrom 1 (TSID 7), Transportstrom 2 (TSID 8).\r\nTrotzdem "
+                                "fortsetzen?"});
+  QVERIFY(e.NIT().GetTable(0)->Sections() > 0);
+}
+
+QTEST_MAIN(DailyWorkTest)
+#include "daily_work_test.moc"
