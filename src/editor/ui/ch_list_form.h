@@ -2,7 +2,7 @@
 // The channel-list dialog (TChListForm, "Kanal Listen"): the editor's NorDig V2 channel
 // lists in a grid of id, name and country. It edits the editor's own list objects, so
 // there is nothing to apply when it closes; it refuses to close while a list lacks an
-// id, a name or a country.
+// id, a name or a country or shares its id, and names each such row.
 #include <QSize>
 
 #include "editor/ch_list_grid.h"
