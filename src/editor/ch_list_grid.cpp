@@ -1,6 +1,6 @@
 #include "editor/ch_list_grid.h"
 
-#include <algorithm>
+#include <vector>
 
 #include "editor/cell_rules.h"
 #include "platform/dialogs.h"
@@ -14,6 +14,16 @@ namespace {
 constexpr const char16_t* kHeaders[TChListGridTable::kColumnCount] = {u"ID", u"Name", u"Länder-Code"};
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+
+bool IsBlank(std::u16string_view text) { return text.find_first_not_of(u" \t") == std::u16string_view::npos; }
+
+// The grid never sorts, so a list's row is its place in the list, counted from 1.
+unsigned RowOf(size_t record) { return static_cast<unsigned>(record + 1); }
+
+bool Refuse(const std::string& text) {
+  Dialogs().Show(DialogKind::ErrorOk, text);
+  return false;
+}
 
 }  // namespace
 
@@ -45,13 +55,29 @@ bool TChListGridTable::DeleteList(int32_t index) {
   return true;
 }
 
-bool TChListGridTable::CanClose() const {
-  for (const auto& list : lists_)
-    if (list->ListID() == -1 || list->ListName().empty() || list->CountryCode() == 0) {
-      Dialogs().Show(DialogKind::Message, messages_.Text(ChListMsg::strsInvalidEntry));
-      return false;
+std::string TChListGridTable::RowProblems(size_t record) const {
+  const TChListData& list = *lists_[record];
+  std::vector<std::string> problems;
+  if (list.ListID() == -1) problems.push_back(messages_.Text(ChListMsg::strsNoID));
+  for (size_t above = 0; above < record && list.ListID() != -1; ++above)
+    if (lists_[above]->ListID() == list.ListID()) {
+      problems.push_back(Format(messages_.CText(ChListMsg::strsIDTwice), list.ListID(), RowOf(above)));
+      break;
     }
-  return true;
+  if (list.ListName().empty()) problems.push_back(messages_.Text(ChListMsg::strsNoName));
+  if (list.CountryCode() == 0) problems.push_back(messages_.Text(ChListMsg::strsNoCountry));
+  if (problems.empty()) return {};
+  std::string joined;
+  for (const std::string& p : problems) joined += (joined.empty() ? "" : ", ") + p;
+  return Format(messages_.CText(ChListMsg::strsRowProblems), RowOf(record), joined.c_str());
+}
+
+bool TChListGridTable::CanClose() const {
+  std::string lines;
+  for (size_t record = 0; record < lists_.size(); ++record)
+    if (std::string line = RowProblems(record); !line.empty()) lines += (lines.empty() ? "" : "\n") + line;
+  if (lines.empty()) return true;
+  return Refuse(Format(messages_.CText(ChListMsg::strsListsIncomplete), lines.c_str()));
 }
 
 std::u16string TChListGridTable::Header(int column) const {
@@ -86,14 +112,20 @@ bool TChListGridTable::StoreText(size_t record, int column, std::u16string_view 
   TChListData* list = List(record);
   if (!list) return false;
   if (column == kID) {
-    const int64_t v = ReadInteger(text).value_or(-1);
-    if (v < -1 || v > 255) {
-      Dialogs().Show(DialogKind::Message, messages_.Text(ChListMsg::strsInvalidID));
-      return false;
+    int64_t id = -1;
+    if (!IsBlank(text)) {
+      const std::optional<int64_t> v = ReadInteger(text);
+      if (!v || *v < -1 || *v > 255)
+        return Refuse(Format(messages_.CText(ChListMsg::strsRowInvalidID), RowOf(record), Utf16ToUtf8(text).c_str()));
+      id = *v;
     }
-    // Ids stay unique: one that is taken (by this list too) is ignored without a word.
-    if (std::any_of(lists_.begin(), lists_.end(), [v](const auto& l) { return l->ListID() == v; })) return false;
-    list->SetListID(static_cast<int32_t>(v));
+    if (id == list->ListID()) return false;
+    // Ids stay unique; "none" (-1) may be had by any number of lists.
+    for (size_t other = 0; other < lists_.size() && id != -1; ++other)
+      if (other != record && lists_[other]->ListID() == id)
+        return Refuse(Format(messages_.CText(ChListMsg::strsRowIDTaken), RowOf(record), static_cast<int>(id),
+                             RowOf(other)));
+    list->SetListID(static_cast<int32_t>(id));
   } else if (column == kName) {
     std::u16string name = CutName(text, kMaxChListName);
     if (name == list->ListName()) return false;
@@ -109,7 +141,7 @@ std::optional<int32_t> TChListGridTable::PickCode(size_t record, int column, std
   if (column != kCountry) return TGridTable::PickCode(record, column, text);
   if (const TISO3166_1Entry* entry = FindCountryEntry(PackCountryCode(text.substr(0, 3))))
     return static_cast<int32_t>(PackCountryCode(entry->CountryCode3));
-  Dialogs().Show(DialogKind::Message, messages_.Text(ChListMsg::strsInvalidCountryCode));
+  Refuse(Format(messages_.CText(ChListMsg::strsRowInvalidCountry), RowOf(record), Utf16ToUtf8(text).c_str()));
   return std::nullopt;
 }
 

@@ -12,13 +12,37 @@
 
 namespace quillon {
 
-enum class ChListMsg { strsInvalidID, strsInvalidCountryCode, strsInvalidEntry, strsNoDelEntrySelected };
+enum class ChListMsg {
+  strsNoDelEntrySelected,
+  strsRowInvalidID,
+  strsRowIDTaken,
+  strsRowInvalidCountry,
+  strsListsIncomplete,
+  strsRowProblems,
+  strsNoID,
+  strsNoName,
+  strsNoCountry,
+  strsIDTwice,
+};
 
+// Rows are counted from 1, as the user sees them.
 inline constexpr TMessageRow<ChListMsg> kChListMessageRows[] = {
-    {ChListMsg::strsInvalidID, "strsInvalidID", "Eingegebene Listen-ID ist ungültig (0..255)!"},
-    {ChListMsg::strsInvalidCountryCode, "strsInvalidCountryCode", "Eingegebener Länder-Code ist ungültig!"},
-    {ChListMsg::strsInvalidEntry, "strsInvalidEntry", "Eingegebene Listen-Einträge sind ungültig!"},
     {ChListMsg::strsNoDelEntrySelected, "strsNoDelEntrySelected", "Kein Eintrag zum Löschen markiert!"},
+    {ChListMsg::strsRowInvalidID, "strsRowInvalidID",
+     "Zeile %u: Die Listen-ID „%s“ ist ungültig. Erlaubt sind 0 bis 255; ein leeres Feld lässt die Liste ohne ID."},
+    {ChListMsg::strsRowIDTaken, "strsRowIDTaken",
+     "Zeile %u: Die Listen-ID %d hat schon die Liste in Zeile %u; jede Liste braucht ihre eigene ID."},
+    {ChListMsg::strsRowInvalidCountry, "strsRowInvalidCountry",
+     "Zeile %u: „%s“ ist kein Länder-Code der Liste. Wählen Sie ein Land aus der Liste."},
+    // The lines of strsRowProblems go in as %s.
+    {ChListMsg::strsListsIncomplete, "strsListsIncomplete",
+     "Die Kanallisten sind noch nicht vollständig:\n%s\nTragen Sie ein, was fehlt, oder löschen Sie die Zeile."},
+    // The row and what is wrong with it: the texts below, joined by ", ".
+    {ChListMsg::strsRowProblems, "strsRowProblems", "Zeile %u: %s."},
+    {ChListMsg::strsNoID, "strsNoID", "keine Listen-ID"},
+    {ChListMsg::strsNoName, "strsNoName", "kein Name"},
+    {ChListMsg::strsNoCountry, "strsNoCountry", "kein Länder-Code"},
+    {ChListMsg::strsIDTwice, "strsIDTwice", "die Listen-ID %d hat auch Zeile %u"},
 };
 using TChListMessages = TMessageTable<ChListMsg, kChListMessageRows>;
 
@@ -38,8 +62,8 @@ class TChListGridTable : public TGridTable {
   // Removes a list; -1 or an index past the end shows strsNoDelEntrySelected (an error
   // box) and returns false. Services keep the id; their grid drops it when it draws them.
   bool DeleteList(int32_t index);
-  // Closing is refused (strsInvalidEntry) at the first list without an id, a name or a
-  // country.
+  // Closing is refused while a list has no id, no name or no country, or the id of a
+  // list above it; one box names every such row and what is wrong with it.
   bool CanClose() const;
 
   int ColumnCount() const override { return kColumnCount; }
@@ -55,17 +79,20 @@ class TChListGridTable : public TGridTable {
   std::u16string Text(size_t record, int column) override;
 
  protected:
-  // Id: an integer -1..255 (a text that is no integer is -1), else strsInvalidID; an id
-  // another list (or this one) has already is ignored without a message. Name: its first
-  // 255 characters. Accepted edits count as modifications.
+  // Id: an integer 0..255, or a blank text or -1 for none; any other text is refused
+  // (strsRowInvalidID), and so is an id another list has (strsRowIDTaken). A refused id
+  // leaves the list's id as it was. Name: its first 255 characters. Accepted edits count
+  // as modifications.
   bool StoreText(size_t record, int column, std::u16string_view text) override;
   bool StoreCode(size_t record, int column, int32_t code) override;
   // A country text counts by its first three characters, which must name a table entry
-  // (in any letter case), else strsInvalidCountryCode.
+  // (in any letter case), else strsRowInvalidCountry.
   std::optional<int32_t> PickCode(size_t record, int column, std::u16string_view text) const override;
 
  private:
   TChListData* List(size_t record) const;
+  // The problems of the list `record` as strsRowProblems, or "" when it may stay.
+  std::string RowProblems(size_t record) const;
 
   TChListDataList& lists_;
   const TChListMessages& messages_;

@@ -36,41 +36,69 @@ class ChListTest : public ::testing::Test {
 constexpr uint32_t kDEU = 0x444555;
 constexpr uint32_t kNOR = 0x4E4F52;
 
+std::string InvalidID(unsigned row, const char* text) {
+  return "Zeile " + std::to_string(row) + ": Die Listen-ID „" + text +
+         "“ ist ungültig. Erlaubt sind 0 bis 255; ein leeres Feld lässt die Liste ohne ID.";
+}
+std::string IDTaken(unsigned row, int id, unsigned other) {
+  return "Zeile " + std::to_string(row) + ": Die Listen-ID " + std::to_string(id) + " hat schon die Liste in Zeile " +
+         std::to_string(other) + "; jede Liste braucht ihre eigene ID.";
+}
+
 TEST_F(ChListTest, IdRule) {
   struct Case {
     const char16_t* text;
-    int32_t stored;  // the list had id 1; another list has 5
-    bool message;
+    int32_t stored;  // the list in row 2 had id 1; the list in row 1 has 5
+    std::string message;
   } const cases[] = {
-      {u"7", 7, false},   {u"0", 0, false},    {u"255", 255, false}, {u"-1", -1, false},
-      {u"5", 1, false},   // taken: ignored without a word
-      {u"256", 1, true},  {u"-2", 1, true},    {u"Sport", -1, false},  // no number: -1
-      {u"99999999999", 1, true},
+      {u"7", 7, ""},
+      {u"0", 0, ""},
+      {u"255", 255, ""},
+      {u"-1", -1, ""},
+      {u"", -1, ""},  // a cleared cell: no id
+      {u"  ", -1, ""},
+      {u"5", 1, IDTaken(2, 5, 1)},
+      {u"256", 1, InvalidID(2, "256")},
+      {u"-2", 1, InvalidID(2, "-2")},
+      {u"Sport", 1, InvalidID(2, "Sport")},
+      {u"99999999999", 1, InvalidID(2, "99999999999")},
   };
   Add(5);
   TChListData& list = Add(1);
   for (const Case& c : cases) {
     list.SetListID(1);
     dialogs.Clear();
-    grid.SetText(1, TChListGridTable::kID, c.text);
+    EXPECT_EQ(grid.SetText(1, TChListGridTable::kID, c.text), c.stored != 1) << U8(c.text);
     EXPECT_EQ(list.ListID(), c.stored) << U8(c.text);
-    EXPECT_EQ(Messages(), c.message ? std::vector<std::string>{"Eingegebene Listen-ID ist ungültig (0..255)!"}
-                                    : std::vector<std::string>{})
+    EXPECT_EQ(Messages(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
         << U8(c.text);
+    if (!c.message.empty()) {
+      EXPECT_EQ(dialogs.shown.at(0).kind, DialogKind::ErrorOk);
+    }
   }
-  // A text that is no number gives -1 only while no other list has -1.
+  // No id is no id twice: any number of lists may lack one.
   lists[0]->SetListID(-1);
   list.SetListID(1);
-  grid.SetText(1, TChListGridTable::kID, u"Sport");
-  EXPECT_EQ(list.ListID(), 1);
+  dialogs.Clear();
+  EXPECT_TRUE(grid.SetText(1, TChListGridTable::kID, u""));
+  EXPECT_EQ(list.ListID(), -1);
+  EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(ChListTest, TwoListsCannotShareAnId) {
   Add(-1);
   Add(-1);
-  EXPECT_TRUE(grid.SetText(0, TChListGridTable::kID, u"5"));
-  EXPECT_FALSE(grid.SetText(1, TChListGridTable::kID, u"5"));
-  EXPECT_EQ(lists[1]->ListID(), -1);
+  Add(-1);
+  EXPECT_TRUE(grid.SetText(1, TChListGridTable::kID, u"5"));
+  EXPECT_FALSE(grid.SetText(2, TChListGridTable::kID, u"5"));
+  EXPECT_FALSE(grid.SetText(0, TChListGridTable::kID, u" 5"));
+  EXPECT_EQ(lists[2]->ListID(), -1);
+  EXPECT_EQ(lists[0]->ListID(), -1);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{IDTaken(3, 5, 2), IDTaken(1, 5, 2)}));
+  // The list keeps its own id when it is typed again.
+  dialogs.Clear();
+  EXPECT_FALSE(grid.SetText(1, TChListGridTable::kID, u" 5"));
+  EXPECT_EQ(lists[1]->ListID(), 5);
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -123,7 +151,8 @@ TEST_F(ChListTest, CountryPickList) {
 
   EXPECT_FALSE(grid.SetText(0, TChListGridTable::kCountry, u"XYZ - Nowhere"));
   EXPECT_EQ(list.CountryCode(), kNOR);
-  EXPECT_EQ(Messages(), std::vector<std::string>{"Eingegebener Länder-Code ist ungültig!"});
+  EXPECT_EQ(Messages(), std::vector<std::string>{
+                            "Zeile 1: „XYZ - Nowhere“ ist kein Länder-Code der Liste. Wählen Sie ein Land aus der Liste."});
 }
 
 TEST_F(ChListTest, AddingDeletingAndEditingMarkModified) {
@@ -152,26 +181,51 @@ TEST_F(ChListTest, AddingDeletingAndEditingMarkModified) {
   EXPECT_TRUE(deleting.Modified());
 }
 
+std::string Incomplete(const std::string& lines) {
+  return "Die Kanallisten sind noch nicht vollständig:\n" + lines +
+         "\nTragen Sie ein, was fehlt, oder löschen Sie die Zeile.";
+}
+
 TEST_F(ChListTest, ClosingNeedsCompleteLists) {
   EXPECT_TRUE(grid.CanClose()) << "no lists";
   struct Case {
     int32_t id;
     const char16_t* name;
     uint32_t country;
-    bool closes;
+    const char* box;  // what is said about row 2; nullptr: the dialog closes
   } const cases[] = {
-      {1, u"Sport", kNOR, true}, {-1, u"Sport", kNOR, false}, {1, u"", kNOR, false},
-      {1, u"Sport", 0, false},   {0, u"S", 0x414243, true},  // any non-zero code counts here
+      {1, u"Sport", kNOR, nullptr},
+      {0, u"S", 0x414243, nullptr},  // any non-zero code counts here
+      {-1, u"Sport", kNOR, "Zeile 2: keine Listen-ID."},
+      {1, u"", kNOR, "Zeile 2: kein Name."},
+      {1, u"Sport", 0, "Zeile 2: kein Länder-Code."},
+      {2, u"Sport", kNOR, "Zeile 2: die Listen-ID 2 hat auch Zeile 1."},  // as a file may bring it
+      {-1, u"", 0, "Zeile 2: keine Listen-ID, kein Name, kein Länder-Code."},
+      {2, u"", 0, "Zeile 2: die Listen-ID 2 hat auch Zeile 1, kein Name, kein Länder-Code."},
   };
   for (const Case& c : cases) {
     lists.clear();
     Add(2, u"Kids", kDEU);
     Add(c.id, c.name, c.country);
     dialogs.Clear();
-    EXPECT_EQ(grid.CanClose(), c.closes) << c.id << " " << U8(c.name);
-    EXPECT_EQ(Messages(), c.closes ? std::vector<std::string>{}
-                                   : std::vector<std::string>{"Eingegebene Listen-Einträge sind ungültig!"});
+    EXPECT_EQ(grid.CanClose(), c.box == nullptr) << c.id << " " << U8(c.name);
+    EXPECT_EQ(Messages(), c.box ? std::vector<std::string>{Incomplete(c.box)} : std::vector<std::string>{});
   }
+}
+
+TEST_F(ChListTest, OneBoxNamesEveryWrongRow) {
+  Add(3, u"Main", kDEU);
+  Add(-1, u"Kids", kDEU);
+  Add(7, u"News", kNOR);
+  Add(3, u"", kNOR);
+  Add(4, u"Film", 0);
+  EXPECT_FALSE(grid.CanClose());
+  EXPECT_EQ(Messages(), std::vector<std::string>{Incomplete(
+                            "Zeile 2: keine Listen-ID.\n"
+                            "Zeile 4: die Listen-ID 3 hat auch Zeile 1, kein Name.\n"
+                            "Zeile 5: kein Länder-Code.")});
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, DialogKind::ErrorOk);
 }
 
 TEST_F(ChListTest, ANewListMustBeFilledInBeforeClosing) {

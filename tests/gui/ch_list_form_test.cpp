@@ -16,6 +16,7 @@
 #include "editor/ui/table_edit_frame.h"
 #include "platform/dialogs.h"
 #include "support/grid_fixture.h"
+#include "support/language_fixture.h"
 #include "support/test_util.h"
 #include "vocabulary/countries.h"
 
@@ -24,8 +25,22 @@ using namespace quillon::test;
 
 namespace {
 
-constexpr const char* kInvalidID = "Eingegebene Listen-ID ist ungültig (0..255)!";
-constexpr const char* kInvalidEntry = "Eingegebene Listen-Einträge sind ungültig!";
+QString InvalidID(int row, const QString& text) {
+  return QString("Zeile %1: Die Listen-ID „%2“ ist ungültig. Erlaubt sind 0 bis 255; ein leeres Feld lässt die Liste "
+                 "ohne ID.")
+      .arg(row)
+      .arg(text);
+}
+QString IDTaken(int row, int id, int other) {
+  return QString("Zeile %1: Die Listen-ID %2 hat schon die Liste in Zeile %3; jede Liste braucht ihre eigene ID.")
+      .arg(row)
+      .arg(id)
+      .arg(other);
+}
+QString Incomplete(const QString& lines) {
+  return "Die Kanallisten sind noch nicht vollständig:\n" + lines +
+         "\nTragen Sie ein, was fehlt, oder löschen Sie die Zeile.";
+}
 constexpr uint32_t kDEU = 0x444555;
 constexpr uint32_t kNOR = 0x4E4F52;
 
@@ -47,6 +62,8 @@ class ChListFormTest : public QObject {
   void addAndDelete();
   void closing_data();
   void closing();
+  void closingNamesEveryWrongRow();
+  void englishMessages();
   void openedFromThePanel();
 
  private:
@@ -114,32 +131,36 @@ void ChListFormTest::opening() {
 
 void ChListFormTest::idCell_data() {
   QTest::addColumn<QString>("text");
-  QTest::addColumn<int>("stored");  // 1 before; another list has 5
-  QTest::addColumn<bool>("message");
-  QTest::newRow("7") << "7" << 7 << false;
-  QTest::newRow("0") << "0" << 0 << false;
-  QTest::newRow("255") << "255" << 255 << false;
-  QTest::newRow("-1 is accepted") << "-1" << -1 << false;
-  QTest::newRow("5 is taken: nothing happens") << "5" << 1 << false;
-  QTest::newRow("256") << "256" << 1 << true;
-  QTest::newRow("-2") << "-2" << 1 << true;
-  QTest::newRow("letters: -1") << "Sport" << -1 << false;
+  QTest::addColumn<int>("stored");  // 1 before, in row 2; the list in row 1 has 5
+  QTest::addColumn<QString>("box");
+  QTest::newRow("7") << "7" << 7 << "";
+  QTest::newRow("0") << "0" << 0 << "";
+  QTest::newRow("255") << "255" << 255 << "";
+  QTest::newRow("-1 is accepted") << "-1" << -1 << "";
+  QTest::newRow("cleared: no id") << "" << -1 << "";
+  QTest::newRow("5 is taken") << "5" << 1 << IDTaken(2, 5, 1);
+  QTest::newRow("256") << "256" << 1 << InvalidID(2, "256");
+  QTest::newRow("-2") << "-2" << 1 << InvalidID(2, "-2");
+  QTest::newRow("letters") << "Sport" << 1 << InvalidID(2, "Sport");
 }
 
+// A refused id is named with its row and leaves the cell as it was.
 void ChListFormTest::idCell() {
   QFETCH(QString, text);
   QFETCH(int, stored);
-  QFETCH(bool, message);
+  QFETCH(QString, box);
   AddList(5, u"A", kNOR);
   TChListData& list = AddList(1, u"B", kNOR);
   Open();
   QVERIFY(TypeIntoCell(Grid(), 1, 0, text));
   QCOMPARE(list.ListID(), stored);
-  QCOMPARE(Boxes(), message ? QStringList{kInvalidID} : QStringList());
+  QCOMPARE(Boxes(), box.isEmpty() ? QStringList() : QStringList{box});
+  QVERIFY(!Grid()->IsEditing());
   QCOMPARE(CellText(Grid(), 1, 0), stored == -1 ? QString() : QString::number(stored));
   QCOMPARE(form->Modified(), stored != 1);
 }
 
+// Two new lists: the second cannot take the id of the first, and says so.
 void ChListFormTest::twoListsCannotShareAnId() {
   Open();
   Click(form.get(), "sbAddChListEntry");
@@ -148,6 +169,10 @@ void ChListFormTest::twoListsCannotShareAnId() {
   QVERIFY(TypeIntoCell(Grid(), 1, 0, "5"));
   QCOMPARE(lists[0]->ListID(), 5);
   QCOMPARE(lists[1]->ListID(), -1);
+  QCOMPARE(Boxes(), QStringList{IDTaken(2, 5, 1)});
+  QCOMPARE(ColumnTexts(Grid(), 0), (QStringList{"5", ""}));
+  QVERIFY(TypeIntoCell(Grid(), 1, 0, "6"));
+  QCOMPARE(lists[1]->ListID(), 6);
   QVERIFY(Boxes().isEmpty());
 }
 
@@ -216,12 +241,13 @@ void ChListFormTest::closing_data() {
   QTest::addColumn<int>("id");
   QTest::addColumn<QString>("name");
   QTest::addColumn<bool>("country");
-  QTest::addColumn<bool>("closes");
+  QTest::addColumn<QString>("box");  // what is said about row 2; empty: the dialog closes
   for (const char* how : {"button", "escape", "window"}) {
-    QTest::addRow("%s, complete", how) << how << 1 << "Main" << true << true;
-    QTest::addRow("%s, no id", how) << how << -1 << "Main" << true << false;
-    QTest::addRow("%s, no name", how) << how << 1 << "" << true << false;
-    QTest::addRow("%s, no country", how) << how << 1 << "Main" << false << false;
+    QTest::addRow("%s, complete", how) << how << 1 << "Main" << true << "";
+    QTest::addRow("%s, no id", how) << how << -1 << "Main" << true << "Zeile 2: keine Listen-ID.";
+    QTest::addRow("%s, no name", how) << how << 1 << "" << true << "Zeile 2: kein Name.";
+    QTest::addRow("%s, no country", how) << how << 1 << "Main" << false << "Zeile 2: kein Länder-Code.";
+    QTest::addRow("%s, id of row 1", how) << how << 2 << "Main" << true << "Zeile 2: die Listen-ID 2 hat auch Zeile 1.";
   }
 }
 
@@ -230,16 +256,59 @@ void ChListFormTest::closing() {
   QFETCH(int, id);
   QFETCH(QString, name);
   QFETCH(bool, country);
-  QFETCH(bool, closes);
+  QFETCH(QString, box);
   AddList(2, u"Kids", kDEU);
   AddList(id, name.toStdU16String(), country ? kNOR : 0);
   Open();
   if (how == "button") Click(form.get(), "btnClose");
   else if (how == "escape") QTest::keyClick(Grid(), Qt::Key_Escape);
   else form->close();
+  const bool closes = box.isEmpty();
   QCOMPARE(form->isVisible(), !closes);
-  QCOMPARE(Boxes(), closes ? QStringList() : QStringList{kInvalidEntry});
+  QCOMPARE(Boxes(), closes ? QStringList() : QStringList{Incomplete(box)});
   if (closes) QCOMPARE(form->result(), how == "button" ? int(QDialog::Accepted) : int(QDialog::Rejected));
+}
+
+// Two lists added and half filled in: Close names both rows with all that each lacks;
+// once they are filled in, the dialog closes.
+void ChListFormTest::closingNamesEveryWrongRow() {
+  Open();
+  Click(form.get(), "sbAddChListEntry");
+  Click(form.get(), "sbAddChListEntry");
+  QVERIFY(TypeIntoCell(Grid(), 0, 0, "4"));
+  QVERIFY(TypeIntoCell(Grid(), 0, 1, "Main"));
+  Click(form.get(), "btnClose");
+  QVERIFY(form->isVisible());
+  QCOMPARE(Boxes(), QStringList{Incomplete("Zeile 1: kein Länder-Code.\n"
+                                           "Zeile 2: keine Listen-ID, kein Name, kein Länder-Code.")});
+
+  QVERIFY(PickInCell(Grid(), 0, 2, CountryIndex(u"NOR")));
+  QVERIFY(TypeIntoCell(Grid(), 1, 0, "5"));
+  QVERIFY(TypeIntoCell(Grid(), 1, 1, "Kids"));
+  QVERIFY(PickInCell(Grid(), 1, 2, CountryIndex(u"DEU")));
+  Click(form.get(), "btnClose");
+  QVERIFY(!form->isVisible());
+  QCOMPARE(form->result(), int(QDialog::Accepted));
+  QVERIFY(Boxes().isEmpty());
+}
+
+// The row messages in English, with what the user typed and the rows filled in.
+void ChListFormTest::englishMessages() {
+  TEnglishTexts english;
+  AddList(5, u"A", kNOR);
+  AddList(1, u"", kNOR);
+  Open();
+  QCOMPARE(form->windowTitle(), QString("Channel lists"));
+  QVERIFY(TypeIntoCell(Grid(), 1, 0, "5"));
+  QVERIFY(TypeIntoCell(Grid(), 1, 0, "x7"));
+  Click(form.get(), "btnClose");
+  QCOMPARE(Boxes(), (QStringList{
+                        "Row 2: list ID 5 belongs to the list in row 1 already; every list needs an ID of its own.",
+                        "Row 2: list ID \"x7\" is not valid. Allowed are 0 to 255; an empty cell leaves the list "
+                        "without an ID.",
+                        "The channel lists are not complete yet:\nRow 2: no name.\nFill in what is missing or "
+                        "delete the row.",
+                    }));
 }
 
 // From the panel: the button opens the dialog modally on the editor's lists; additions

@@ -2,23 +2,15 @@
 // The channel-list dialog (TChListForm, "Kanal Listen"): the editor's NorDig V2 channel
 // lists in a grid of id, name and country. It edits the editor's own list objects, so
 // there is nothing to apply when it closes; it refuses to close while a list lacks an
-// id, a name or a country.
-#include <QDialog>
+// id, a name or a country or shares its id, and names each such row.
 #include <QSize>
-#include <memory>
 
 #include "editor/ch_list_grid.h"
-#include "platform/language.h"
-
-class QPushButton;
-class QToolButton;
+#include "editor/ui/grid_dialog.h"
 
 namespace quillon {
 
-class TGridModel;
-class TGridView;
-
-class TChListForm : public QDialog {
+class TChListForm : public TGridDialog {
   Q_OBJECT
 
  public:
@@ -28,27 +20,18 @@ class TChListForm : public QDialog {
   // A list was added, deleted or edited.
   bool Modified() const { return table_.Modified(); }
 
-  TGridView* Grid() const { return vtChLists_; }
-  void UpdateStrings();
-
   // Every way of closing comes here; an incomplete list keeps the dialog open.
   void done(int result) override;
 
   static constexpr QSize kClientSize{443, 249};
 
- private:
-  void sbAddChListEntryClick();
-  void sbDelChListEntryClick();
-  void vtChListsFocusChanged();
+ protected:
+  size_t AddRecord() override { return table_.AddList(); }
+  bool DeleteRecord(int record) override { return table_.DeleteList(record); }
 
-  TLanguageTable lang_{"TChListForm"};
+ private:
   TChListMessages messages_;
   TChListGridTable table_;
-  TGridModel* model_ = nullptr;
-  TGridView* vtChLists_ = nullptr;
-  QToolButton* sbAddChListEntry_ = nullptr;
-  QToolButton* sbDelChListEntry_ = nullptr;
-  QPushButton* btnClose_ = nullptr;
 };
 
 }  // namespace quillon
