@@ -13,8 +13,9 @@ namespace {
 constexpr uint8_t kLastTimeZone = 59;
 
 // Event texts carry emphasis and line-break codes; the Info shows them without.
-TTableNode& EventText(TTableNode& parent, std::u16string name, std::u16string length, const std::u16string& text) {
-  return parent.Add(std::move(name), std::move(length), text, StripControlChars(text));
+TTableNode& EventText(TTableNode& parent, std::u16string_view name, std::u16string_view length,
+                      const std::u16string& text) {
+  return parent.Add(name, length, text, StripControlChars(text));
 }
 
 void ShortEvent(TTableNode& node, const TShortEventDescriptor& d) {

@@ -58,35 +58,36 @@ std::u16string Fixed(double value, int decimals, std::u16string_view unit) {
   return DecimalText(value, decimals) + std::u16string(unit);
 }
 
-TTableNode& Field(TTableNode& parent, std::u16string name, int width, std::u16string value, std::u16string info) {
-  return parent.Add(std::move(name), Bits(width), std::move(value), std::move(info));
+TTableNode& Field(TTableNode& parent, std::u16string_view name, int width, std::u16string_view value,
+                  std::u16string_view info) {
+  return parent.Add(name, Bits(width), value, info);
 }
 
-TTableNode& BcdField(TTableNode& parent, std::u16string name, int width, uint32_t value, int digits, int power,
+TTableNode& BcdField(TTableNode& parent, std::u16string_view name, int width, uint32_t value, int digits, int power,
                      int decimals, std::u16string_view unit) {
-  return HexField(parent, std::move(name), width, value, digits, Fixed(BcdValue(value, power), decimals, unit));
+  return HexField(parent, name, width, value, digits, Fixed(BcdValue(value, power), decimals, unit));
 }
 
-TTableNode& CodeField(TTableNode& parent, std::u16string name, uint32_t code) {
-  return HexField(parent, std::move(name), 24, code, 6, ThreeCharCodeText(code));
+TTableNode& CodeField(TTableNode& parent, std::u16string_view name, uint32_t code) {
+  return HexField(parent, name, 24, code, 6, ThreeCharCodeText(code));
 }
 
-TTableNode& BytesNode(TTableNode& parent, std::u16string name, const Bytes& bytes) {
-  return parent.Add(std::move(name), DecWith(static_cast<int64_t>(bytes.size()), u" Bytes"), ByteList(bytes));
+TTableNode& BytesNode(TTableNode& parent, std::u16string_view name, const Bytes& bytes) {
+  return parent.Add(name, DecWith(static_cast<int64_t>(bytes.size()), u" Bytes"), ByteList(bytes));
 }
 
 std::u16string Chars(int count) { return DecWith(count, u" Chars"); }
 
-TTableNode& CharTableText(TTableNode& parent, std::u16string name, std::u16string length, const RawString& bytes,
-                          const std::u16string& decoded) {
+TTableNode& CharTableText(TTableNode& parent, std::u16string_view name, std::u16string_view length,
+                          const RawString& bytes, const std::u16string& decoded) {
   std::u16string info;
   if (CharTableCode(bytes) != -1) info = decoded + u" (" + quillon::CharTableText(bytes) + u")";
-  return parent.Add(std::move(name), std::move(length), Cp1252ToWide(bytes), std::move(info));
+  return parent.Add(name, length, Cp1252ToWide(bytes), info);
 }
 
-TTableNode& CharTableText(TTableNode& parent, std::u16string name, std::u16string length,
+TTableNode& CharTableText(TTableNode& parent, std::u16string_view name, std::u16string_view length,
                           const std::u16string& plain, const std::u16string& decoded) {
-  return CharTableText(parent, std::move(name), std::move(length), WideToCp1252(plain), decoded);
+  return CharTableText(parent, name, length, WideToCp1252(plain), decoded);
 }
 
 }  // namespace quillon::viewer

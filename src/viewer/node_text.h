@@ -29,39 +29,39 @@ std::u16string Fixed(double value, int decimals, std::u16string_view unit = {});
 inline std::u16string TenHertzText(uint32_t units) { return Fixed(units / 1e5, 6, u" MHz"); }
 
 // Name; Length "w Bit"; Value; Info.
-TTableNode& Field(TTableNode& parent, std::u16string name, int width, std::u16string value,
-                  std::u16string info = {});
-inline TTableNode& DecField(TTableNode& parent, std::u16string name, int width, int64_t value,
-                            std::u16string info = {}) {
-  return Field(parent, std::move(name), width, Dec(value), std::move(info));
+TTableNode& Field(TTableNode& parent, std::u16string_view name, int width, std::u16string_view value,
+                  std::u16string_view info = {});
+inline TTableNode& DecField(TTableNode& parent, std::u16string_view name, int width, int64_t value,
+                            std::u16string_view info = {}) {
+  return Field(parent, name, width, Dec(value), info);
 }
-inline TTableNode& HexField(TTableNode& parent, std::u16string name, int width, uint32_t value, int digits,
-                            std::u16string info = {}) {
-  return Field(parent, std::move(name), width, Hex(value, digits), std::move(info));
+inline TTableNode& HexField(TTableNode& parent, std::u16string_view name, int width, uint32_t value, int digits,
+                            std::u16string_view info = {}) {
+  return Field(parent, name, width, Hex(value, digits), info);
 }
 // A BCD field shown as hexadecimal digits, its Info the scaled number.
-TTableNode& BcdField(TTableNode& parent, std::u16string name, int width, uint32_t value, int digits, int power,
+TTableNode& BcdField(TTableNode& parent, std::u16string_view name, int width, uint32_t value, int digits, int power,
                      int decimals, std::u16string_view unit);
 
 // A three-character code (language or country), its Info the characters.
-TTableNode& CodeField(TTableNode& parent, std::u16string name, uint32_t code);
+TTableNode& CodeField(TTableNode& parent, std::u16string_view name, uint32_t code);
 inline TTableNode& LanguageField(TTableNode& parent, uint32_t code) {
   return CodeField(parent, u"ISO 639 Language Code", code);
 }
 
 // Name; Length "n Bytes"; Value the bytes as ByteList.
-TTableNode& BytesNode(TTableNode& parent, std::u16string name, const Bytes& bytes);
+TTableNode& BytesNode(TTableNode& parent, std::u16string_view name, const Bytes& bytes);
 // A loop or group node: the name alone.
-inline TTableNode& Group(TTableNode& parent, std::u16string name) { return parent.Add(std::move(name)); }
+inline TTableNode& Group(TTableNode& parent, std::u16string_view name) { return parent.Add(name); }
 
 // "13 Chars"
 std::u16string Chars(int count);
 // A name that may start with a character-table selector: Value the bytes one character
 // each through the fixed code page; Info "decoded (table)" when a selector is there.
-TTableNode& CharTableText(TTableNode& parent, std::u16string name, std::u16string length, const RawString& bytes,
-                          const std::u16string& decoded);
+TTableNode& CharTableText(TTableNode& parent, std::u16string_view name, std::u16string_view length,
+                          const RawString& bytes, const std::u16string& decoded);
 // The same for a name held as text through the fixed code page.
-TTableNode& CharTableText(TTableNode& parent, std::u16string name, std::u16string length,
+TTableNode& CharTableText(TTableNode& parent, std::u16string_view name, std::u16string_view length,
                           const std::u16string& plain, const std::u16string& decoded);
 
 // Info of a 1-bit flag: `set` when it is 1, else `clear`.

@@ -33,9 +33,9 @@ void VBIData(TTableNode& node, const TVBIDataDescriptor& d) {
   }
 }
 
-void TeletextLoop(TTableNode& node, std::u16string loopName, std::u16string entryName,
+void TeletextLoop(TTableNode& node, std::u16string_view loopName, std::u16string_view entryName,
                   const std::vector<TTeletextEntry>& entries) {
-  TTableNode& loop = Group(node, std::move(loopName));
+  TTableNode& loop = Group(node, loopName);
   for (const TTeletextEntry& e : entries) {
     TTableNode& entry = Group(loop, entryName);
     LanguageField(entry, e.LangCode);

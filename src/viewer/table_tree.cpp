@@ -96,7 +96,7 @@ void AddTSEntryNodes(TTableNode& entryNode, const TTransportStreamEntry& entry) 
   for (const auto& d : entry.TSDescriptor) {
     if (!d) continue;
     AddDescriptorNode(entryNode, *d);
-    if (std::u16string summary = FrequencySummary(*d); !summary.empty()) entryNode.Data.Info = summary;
+    if (std::u16string summary = FrequencySummary(*d); !summary.empty()) entryNode.SetInfo(summary);
   }
 }
 

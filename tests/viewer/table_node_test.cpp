@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "viewer/table_node.h"
 
 namespace quillon {
@@ -47,6 +50,42 @@ TEST(TableNode, PositionsAndLookups) {
   EXPECT_EQ(tree.AddRoot(u"s").Index(), 1);
   tree.Clear();
   EXPECT_TRUE(tree.Empty());
+}
+
+// Nodes and texts live in the tree's own blocks: they must stay where they are and whole
+// while the tree grows, moves and takes texts of any length.
+TEST(TableNode, NodesAndTextsSurviveGrowthMovesAndLongTexts) {
+  TTableTree tree;
+  TTableNode& root = tree.AddRoot(u"r");
+  const std::u16string longText(3 * 1024 * 1024 / sizeof(char16_t), u'x');  // larger than any block
+  std::vector<TTableNode*> made;
+  for (int i = 0; i < 5000; ++i) {
+    const std::u16string n = u"n" + std::u16string(static_cast<size_t>(i % 40), u'a');
+    made.push_back(&root.Add(n, i == 2500 ? std::u16string_view(longText) : u"", u"v"));
+  }
+  made[7]->SetInfo(u"summary");
+
+  TTableTree moved = std::move(tree);
+  ASSERT_EQ(moved.Root(0), &root);
+  ASSERT_EQ(root.ChildCount(), 5000);
+  for (int i = 0; i < 5000; ++i) {
+    const TTableNode& n = *root.Child(i);
+    ASSERT_EQ(&n, made[static_cast<size_t>(i)]);
+    EXPECT_EQ(n.Index(), i);
+    EXPECT_EQ(n.Parent(), &root);
+    EXPECT_EQ(n.Data.Name, u"n" + std::u16string(static_cast<size_t>(i % 40), u'a'));
+    EXPECT_EQ(n.Data.Value, u"v");
+    EXPECT_EQ(n.Data.Length.size(), i == 2500 ? longText.size() : 0u);
+  }
+  EXPECT_EQ(root.Child(2500)->Data.Length, longText);
+  EXPECT_EQ(root.Child(7)->Data.Info, u"summary");
+  EXPECT_TRUE(root.Child(8)->Data.Info.empty());
+
+  // A tree moved from, and one cleared, start again.
+  EXPECT_EQ(tree.AddRoot(u"again").Index(), 0);
+  moved.Clear();
+  EXPECT_EQ(moved.AddRoot(u"fresh").Add(u"child").Depth(), 1);
+  EXPECT_EQ(RenderTreeText(moved), "fresh |  |  | \n  child |  |  | \n");
 }
 
 }  // namespace

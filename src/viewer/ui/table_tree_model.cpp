@@ -56,8 +56,9 @@ QVariant TTableTreeModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::ToolTipRole: {
       const TTableNodeData& d = node->Data;
-      const std::u16string* texts[] = {&d.Name, &d.Length, &d.Value, &d.Info};
-      QString text = QString::fromStdU16String(*texts[index.column()]);
+      const TNodeText texts[] = {d.Name, d.Length, d.Value, d.Info};
+      const TNodeText& shown = texts[index.column()];
+      QString text = QString::fromUtf16(shown.data(), static_cast<qsizetype>(shown.size()));
       if (role == Qt::ToolTipRole && text.isEmpty()) return {};
       return text;
     }
