@@ -71,7 +71,9 @@ std::optional<uint16_t> ParseIDText(std::u16string_view text) {
 std::u16string IDText(uint16_t id) { return Utf8ToUtf16(Format("0x%04X", unsigned{id})); }
 
 std::optional<int32_t> ParseLCNText(std::u16string_view text) {
-  int64_t v = ReadInteger(text).value_or(0);
+  const std::optional<int64_t> read = ReadInteger(text);
+  if (!read) return std::nullopt;
+  const int64_t v = *read;
   if (v < 0 || v > kMaxLogicalChannel) return std::nullopt;
   return static_cast<int32_t>(v);
 }

@@ -24,8 +24,8 @@ std::optional<uint16_t> ParseIDText(std::u16string_view text);
 std::u16string IDText(uint16_t id);
 
 inline constexpr int32_t kMaxLogicalChannel = 16383;
-// A logical channel number: a text that is no integer counts as 0; nullopt (refused)
-// outside 0..16383.
+// A logical channel number: nullopt (refused) for a text that is no integer and outside
+// 0..16383. A word must not silently become channel 0.
 std::optional<int32_t> ParseLCNText(std::u16string_view text);
 
 // A decimal number written with `separator` (a '.' is refused when the separator is

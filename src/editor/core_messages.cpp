@@ -3,6 +3,7 @@
 #include "check/project_check.h"
 #include "core/rpages.h"
 #include "delivery/delivery_system.h"
+#include "editor/edit_page.h"
 #include "editor/grid_clipboard.h"
 #include "editor/nit_editor.h"
 #include "editor/project_session.h"
@@ -30,6 +31,7 @@ void AttachCoreMessages() {
   CheckMessages();
   SessionMessages();
   ClipboardMessages();
+  EditPageMessages();
   for (const TDeliverySystem* system : DeliverySystems()) system->Noun();
 }
 

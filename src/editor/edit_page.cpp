@@ -1,10 +1,16 @@
 #include "editor/edit_page.h"
 
+#include <algorithm>
+
+#include "editor/cell_rules.h"
 #include "platform/dialogs.h"
+#include "platform/language.h"
 #include "platform/text.h"
 #include "vocabulary/si_values.h"
 
 namespace quillon {
+
+const TEditPageMessages& EditPageMessages() { return ModuleMessages<TEditPageMessages>("TEditPage"); }
 
 const std::vector<uint8_t>& OtherServiceTypes() {
   static const std::vector<uint8_t> types{0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x0A, 0x0B, 0x0C, 0x0D,
@@ -69,6 +75,49 @@ bool DeleteFocusedService(TNitEditor& editor, int32_t focusedStream, int32_t foc
     return false;
   }
   editor.DeleteService(static_cast<size_t>(focusedStream), static_cast<size_t>(focusedService));
+  return true;
+}
+
+namespace {
+// Descending and without repeats, so that deleting one keeps the indexes of the rest.
+std::vector<size_t> DeleteOrder(std::vector<size_t> records) {
+  std::sort(records.begin(), records.end(), std::greater<>());
+  records.erase(std::unique(records.begin(), records.end()), records.end());
+  return records;
+}
+}  // namespace
+
+bool ConfirmDeleteStreams(const TNitEditor& editor, const std::vector<size_t>& records) {
+  size_t services = 0;
+  std::string tsids;
+  for (size_t record : records) {
+    const TTransportStreamData* s = editor.Stream(record);
+    if (!s) continue;
+    services += s->ServiceList().size();
+    tsids += (tsids.empty() ? "" : ", ") + Utf16ToUtf8(IDText(s->TSID()));
+  }
+  if (services == 0) return true;
+  const TEditPageMessages& m = EditPageMessages();
+  const std::string question =
+      Format(m.CText(records.size() == 1 ? EditPageMsg::DeleteStreamQuestion : EditPageMsg::DeleteStreamsQuestion),
+             tsids.c_str(), services);
+  return Dialogs().Show(DialogKind::QuestionNoYes, question) == DialogAnswer::Yes;
+}
+
+bool DeleteStreams(TNitEditor& editor, std::vector<size_t> records) {
+  std::erase_if(records, [&](size_t r) { return !editor.Stream(r); });
+  if (records.empty() || !ConfirmDeleteStreams(editor, records)) return false;
+  for (size_t record : DeleteOrder(std::move(records))) editor.DeleteStream(record);
+  return true;
+}
+
+bool DeleteServices(TNitEditor& editor, size_t stream, std::vector<size_t> services) {
+  const TTransportStreamData* s = editor.Stream(stream);
+  if (!s) return false;
+  const size_t count = s->ServiceList().size();
+  std::erase_if(services, [&](size_t i) { return i >= count; });
+  if (services.empty()) return false;
+  for (size_t service : DeleteOrder(std::move(services))) editor.DeleteService(stream, service);
   return true;
 }
 

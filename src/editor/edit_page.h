@@ -8,8 +8,32 @@
 #include <vector>
 
 #include "editor/nit_editor.h"
+#include "platform/message_table.h"
 
 namespace quillon {
+
+enum class EditPageMsg {
+  DeleteStreamQuestion,   // tsid, services
+  DeleteStreamsQuestion,  // tsids, services
+  NoChannelList,
+  PasteRefused,  // the refusals, a line each
+};
+
+inline constexpr TMessageRow<EditPageMsg> kEditPageMessageRows[] = {
+    {EditPageMsg::DeleteStreamQuestion, "DeleteStreamQuestion",
+     "Der Transportstrom mit der TSID %s hat %zu Service(s). Transportstrom mitsamt seinen Services löschen?"},
+    {EditPageMsg::DeleteStreamsQuestion, "DeleteStreamsQuestion",
+     "Die Transportströme mit den TSIDs %s haben zusammen %zu Service(s). Transportströme mitsamt ihren "
+     "Services löschen?"},
+    // The entry of the channel-list column that takes a service out of every list.
+    {EditPageMsg::NoChannelList, "NoChannelList", "keine Liste"},
+    {EditPageMsg::PasteRefused, "PasteRefused",
+     "Es wurde nichts eingefügt. Berichtigen Sie den kopierten Text und fügen Sie ihn erneut ein:\n%s"},
+};
+using TEditPageMessages = TMessageTable<EditPageMsg, kEditPageMessageRows>;
+
+// In the active language (window "TEditPage").
+const TEditPageMessages& EditPageMessages();
 
 // ---- service-type presets
 
@@ -40,6 +64,14 @@ std::optional<size_t> AddServiceToFocused(TNitEditor& editor, int32_t focusedStr
 // false. A service delete without a focused stream does nothing at all.
 bool DeleteFocusedStream(TNitEditor& editor, int32_t focusedStream);
 bool DeleteFocusedService(TNitEditor& editor, int32_t focusedStream, int32_t focusedService);
+
+// Deleting streams takes their services along: when they have any, the user is asked
+// first (Nein is the default). False, and nothing changed, when the user said no.
+bool ConfirmDeleteStreams(const TNitEditor& editor, const std::vector<size_t>& records);
+// Deletes the records (any order) after asking as above; false when nothing was deleted.
+bool DeleteStreams(TNitEditor& editor, std::vector<size_t> records);
+// Deletes services of one stream by index (any order); false when none was deleted.
+bool DeleteServices(TNitEditor& editor, size_t stream, std::vector<size_t> services);
 
 // ---- export
 

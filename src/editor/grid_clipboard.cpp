@@ -96,7 +96,13 @@ TPasteResult PasteRows(TGridTable& grid, std::u16string_view text, const std::fu
     const size_t record = addRecord();
     result.Records.push_back(record);
     const std::vector<std::u16string_view> cells = Split(lines[line], u'\t');
-    for (size_t i = 0; i < cells.size() && i < columns.size(); ++i) {
+    // Leading cells first: which other cells the row has follows from them.
+    std::vector<size_t> order;
+    for (size_t i = 0; i < cells.size() && i < columns.size(); ++i)
+      if (grid.Leading(columns[i])) order.push_back(i);
+    for (size_t i = 0; i < cells.size() && i < columns.size(); ++i)
+      if (!grid.Leading(columns[i])) order.push_back(i);
+    for (size_t i : order) {
       const int column = columns[i];
       if (!grid.Editable(record, column) || cells[i] == grid.Text(record, column)) continue;
       auto refuse = [&](const std::string& why) {

@@ -51,6 +51,9 @@ class TGridTable {
   virtual TCellEditor CellEditor(size_t /*record*/, int column) const { return Editor(column); }
   virtual std::vector<TPickItem> CellPickList(size_t /*record*/, int column) const { return PickList(column); }
   virtual bool RightAligned(int column) const;
+  // A column whose value decides which other cells a row has (a stream's delivery
+  // system): a pasted row sets it before the others.
+  virtual bool Leading(int /*column*/) const { return false; }
 
   virtual size_t RowCount() const = 0;
   // The record shown in display row `row`.

@@ -1,9 +1,11 @@
 #include "editor/service_grid.h"
 
+#include <algorithm>
 #include <numeric>
 #include <utility>
 
 #include "editor/cell_rules.h"
+#include "editor/edit_page.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
@@ -13,7 +15,7 @@ namespace quillon {
 namespace {
 
 constexpr const char16_t* kHeaders[TServiceGridTable::kColumnCount] = {
-    u"Service Name", u"Service ID", u"Sichtbar", u"Kanal Nummer", u"HD Kanal Nummer", u"Kanal Liste"};
+    u"Service Name", u"Service ID", u"Sichtbar", u"Kanal Nummer", u"HD Kanal Nummer", u"Kanal Liste", u"Typ"};
 
 }  // namespace
 
@@ -55,7 +57,7 @@ TServiceData* TServiceGridTable::Service(size_t record) const {
 
 int TServiceGridTable::ColumnOfKey(std::string_view key) {
   static constexpr std::pair<std::string_view, int> kKeys[] = {
-      {"name", kName}, {"type", kName},   {"id", kServiceID},          {"visible", kVisible},
+      {"name", kName}, {"type", kType},   {"id", kServiceID},          {"visible", kVisible},
       {"lcn", kLCN},   {"hdLcn", kHDLCN}, {"channelList", kChannelList}};
   for (const auto& [k, column] : kKeys)
     if (k == key) return column;
@@ -67,7 +69,7 @@ std::u16string TServiceGridTable::Header(int column) const {
 }
 
 TCellEditor TServiceGridTable::Editor(int column) const {
-  if (column == kVisible || column == kChannelList) return TCellEditor::PickList;
+  if (column == kVisible || column == kChannelList || column == kType) return TCellEditor::PickList;
   if (column == kServiceID) return TCellEditor::IDText;
   return TCellEditor::Text;
 }
@@ -76,12 +78,24 @@ std::vector<TPickItem> TServiceGridTable::PickList(int column) const {
   if (column == kVisible)
     return {{Utf8ToUtf16(editor_.Messages().Text(EditorMsg::strsNotVisible)), 0},
             {Utf8ToUtf16(editor_.Messages().Text(EditorMsg::strsVisible)), 1}};
+  if (column == kType) {
+    std::vector<uint8_t> types = OtherServiceTypes();
+    for (const auto& stream : editor_.Streams())
+      for (const auto& service : stream->ServiceList())
+        if (std::find(types.begin(), types.end(), service->ServiceType()) == types.end())
+          types.push_back(service->ServiceType());
+    std::sort(types.begin() + static_cast<long>(OtherServiceTypes().size()), types.end());
+    std::vector<TPickItem> items;
+    for (uint8_t type : types) items.push_back({OtherServiceTypeText(type), type});
+    return items;
+  }
   if (column != kChannelList) return {};
   std::vector<TPickItem> items;
   for (const auto& list : editor_.ChannelList()) {
     std::u16string text = ChannelListEntryText(*list);
     items.push_back({text, ChannelListIDFromText(text)});
   }
+  items.push_back({Utf8ToUtf16(EditPageMessages().Text(EditPageMsg::NoChannelList)), -1});
   return items;
 }
 
@@ -96,6 +110,7 @@ std::u16string TServiceGridTable::Text(size_t record, int column) {
     case kLCN: return Utf8ToUtf16(std::to_string(s->LogicalNumber()));
     case kHDLCN: return Utf8ToUtf16(std::to_string(s->HDSimulLogicalNumber()));
     case kChannelList: return ChannelListCellText(*s, editor_.ChannelList());
+    case kType: return OtherServiceTypeText(s->ServiceType());
   }
   return {};
 }
@@ -159,6 +174,9 @@ bool TServiceGridTable::StoreCode(size_t record, int column, int32_t code) {
   } else if (column == kChannelList) {
     if (code == s->ChannelListID()) return false;
     s->SetChannelListID(code);
+  } else if (column == kType) {
+    if (code < 0 || code > 0xFF || code == s->ServiceType()) return false;
+    s->SetServiceType(static_cast<uint8_t>(code));
   } else {
     return false;
   }
@@ -177,6 +195,7 @@ int TServiceGridTable::Compare(size_t a, size_t b, int column) const {
     case kLCN: return KeySign(x->LogicalNumber(), y->LogicalNumber());
     case kHDLCN: return KeySign(x->HDSimulLogicalNumber(), y->HDSimulLogicalNumber());
     case kChannelList: return KeySign(x->ChannelListID(), y->ChannelListID());
+    case kType: return KeySign(x->ServiceType(), y->ServiceType());
   }
   return 0;
 }

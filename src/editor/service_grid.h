@@ -8,7 +8,8 @@ namespace quillon {
 
 class TServiceGridTable : public TGridTable {
  public:
-  enum Col : int { kName = 0, kServiceID, kVisible, kLCN, kHDLCN, kChannelList, kColumnCount };
+  // "Typ" comes last so that the columns before it keep their places (and header texts).
+  enum Col : int { kName = 0, kServiceID, kVisible, kLCN, kHDLCN, kChannelList, kType, kColumnCount };
 
   explicit TServiceGridTable(TNitEditor& editor);
 
@@ -21,14 +22,15 @@ class TServiceGridTable : public TGridTable {
   void ServiceAppended();
   void ServiceRemoved(size_t record);
 
-  // The column that shows a service's field by its JSON key ("lcn"; "type" shows as the
-  // name's icon), or -1.
+  // The column that shows a service's field by its JSON key ("lcn", "type"), or -1.
   static int ColumnOfKey(std::string_view key);
 
   int ColumnCount() const override { return kColumnCount; }
   std::u16string Header(int column) const override;
   TCellEditor Editor(int column) const override;
-  // "Nein", "Ja" (the editor's texts); the channel lists as "12 - Sport" in list order.
+  // "Nein", "Ja" (the editor's texts); the channel lists as "12 - Sport" in list order,
+  // then "keine Liste" (-1); the service types of the presets ("0x01 Digital
+  // Television Service"), followed by any other type a service of the project has.
   std::vector<TPickItem> PickList(int column) const override;
 
   // Rows past the stream's services (after a removal not yet reported) are not shown.

@@ -198,6 +198,11 @@ std::u16string TStreamGridTable::Text(size_t record, int column) {
   return f ? FieldText(*f, Erased(*r)) : std::u16string();
 }
 
+bool TStreamGridTable::Leading(int column) const {
+  const Column* c = Col(column);
+  return c && c->System;
+}
+
 bool TStreamGridTable::Editable(size_t record, int column) const {
   const Column* c = Col(column);
   if (!c || !Record(record)) return false;

@@ -27,6 +27,8 @@ class TStreamGridTable : public TGridTable {
   TCellEditor Editor(int column) const override;
   std::vector<TPickItem> PickList(int column) const override;
   TCellEditor CellEditor(size_t record, int column) const override;
+  // The "System" column.
+  bool Leading(int column) const override;
   std::vector<TPickItem> CellPickList(size_t record, int column) const override;
   // The column of a field (its key, "bandwidth", or "system"), or -1.
   int ColumnOf(const char* column) const;

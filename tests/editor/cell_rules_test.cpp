@@ -42,9 +42,9 @@ TEST(CellRules, LogicalChannelRule) {
     const char16_t* text;
     std::optional<int32_t> nr;
   } const cases[] = {
-      {u"Sport", 0},  {u"", 0},          {u"16384", std::nullopt}, {u"-1", std::nullopt}, {u"16383", 16383},
+      {u"Sport", std::nullopt},  {u"", std::nullopt},          {u"16384", std::nullopt}, {u"-1", std::nullopt}, {u"16383", 16383},
       {u"0", 0},      {u"12", 12},       {u"$10", 16},             {u"99999999999999999999", std::nullopt},
-      {u"1.5", 0},
+      {u"1.5", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseLCNText(c.text), c.nr) << U8(c.text);
 }

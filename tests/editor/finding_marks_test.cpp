@@ -132,7 +132,7 @@ TEST_F(FindingMarksTest, FieldsGoToTheColumnsOfEachStreamsDeliverySystem) {
   EXPECT_EQ(TStreamGridTable(editor, TNetworkType::Cable).ColumnOfKey(t, "tsid"), -1);
 
   const std::pair<const char*, int> services[] = {
-      {"name", Col::kName}, {"type", Col::kName}, {"id", Col::kServiceID}, {"visible", Col::kVisible},
+      {"name", Col::kName}, {"type", Col::kType}, {"id", Col::kServiceID}, {"visible", Col::kVisible},
       {"lcn", Col::kLCN}, {"hdLcn", Col::kHDLCN}, {"channelList", Col::kChannelList}, {"", -1}, {"tsid", -1}};
   for (const auto& [field, column] : services) EXPECT_EQ(TServiceGridTable::ColumnOfKey(field), column) << field;
 }

@@ -9,6 +9,7 @@
 #include "descriptors/logical_channel.h"
 #include "delivery/t2.h"
 #include "editor/cell_rules.h"
+#include "editor/edit_page.h"
 #include "editor/service_grid.h"
 #include "editor/stream_grid.h"
 #include "editor_fixture.h"
@@ -514,17 +515,22 @@ class ServiceGridTest : public GridTest {
 };
 
 TEST_F(ServiceGridTest, Columns) {
+  // The types of the presets' list, each as "0x01 Digital Television Service".
+  std::vector<std::string> kServiceTypes;
+  for (uint8_t type : OtherServiceTypes()) kServiceTypes.push_back(U8(OtherServiceTypeText(type)));
+  ASSERT_EQ(kServiceTypes.front(), "0x01 Digital Television Service");
   const ColumnCase cases[] = {
       {0, "Service Name", TCellEditor::Text, {}},       {1, "Service ID", TCellEditor::IDText, {}},
       {2, "Sichtbar", TCellEditor::PickList, {"Nein", "Ja"}}, {3, "Kanal Nummer", TCellEditor::Text, {}},
-      {4, "HD Kanal Nummer", TCellEditor::Text, {}},    {5, "Kanal Liste", TCellEditor::PickList, {}},
+      {4, "HD Kanal Nummer", TCellEditor::Text, {}},    {5, "Kanal Liste", TCellEditor::PickList, {"keine Liste"}},
+      {6, "Typ", TCellEditor::PickList, kServiceTypes},
   };
   ExpectColumns(grid, cases);
   AddChannelList(12, u"Sport", 0);
   AddChannelList(-1, u"", 0);
   AddChannelList(3, u"Kids 1", 0);
-  EXPECT_EQ(Texts(grid.PickList(5)), (std::vector<std::string>{"12 - Sport", "-1 - ", "3 - Kids 1"}));
-  EXPECT_EQ(Codes(grid.PickList(5)), (std::vector<int32_t>{12, -1, 3}));
+  EXPECT_EQ(Texts(grid.PickList(5)), (std::vector<std::string>{"12 - Sport", "-1 - ", "3 - Kids 1", "keine Liste"}));
+  EXPECT_EQ(Codes(grid.PickList(5)), (std::vector<int32_t>{12, -1, 3, -1}));
 }
 
 TEST_F(ServiceGridTest, CellTexts) {
@@ -535,7 +541,7 @@ TEST_F(ServiceGridTest, CellTexts) {
   s.SetHDSimulLogicalNumber(107);
   std::vector<std::string> row;
   for (int c = 0; c < grid.ColumnCount(); ++c) row.push_back(U8(grid.Text(0, c)));
-  EXPECT_EQ(row, (std::vector<std::string>{" Sport", "0x00FF", "Ja", "7", "107", ""}));
+  EXPECT_EQ(row, (std::vector<std::string>{" Sport", "0x00FF", "Ja", "7", "107", "", "0x01 Digital Television Service"}));
   s.SetVisible(false);
   EXPECT_EQ(U8(grid.Text(0, 2)), "Nein");
 }
@@ -553,11 +559,11 @@ TEST_F(ServiceGridTest, ServiceIdAndChannelNumberRules) {
       {1, u"0", 5, "Eingegebene Service-ID ist ungültig!"},
       {1, u"65536", 5, "Eingegebene Service-ID ist ungültig!"},
       {1, u"ARD", 5, "Eingegebene Service-ID ist ungültig!"},
-      {3, u"ARD", 0, nullptr},
+      {3, u"ARD", 5, "Eingegebene Kanal-Nummer ist ungültig (0..16383)!"},  // a word is no channel 0
       {3, u"16383", 16383, nullptr},
       {3, u"16384", 5, "Eingegebene Kanal-Nummer ist ungültig (0..16383)!"},
       {3, u"-1", 5, "Eingegebene Kanal-Nummer ist ungültig (0..16383)!"},
-      {4, u"ARD", 0, nullptr},
+      {4, u"ARD", 5, "Eingegebene Kanal-Nummer ist ungültig (0..16383)!"},
       {4, u"16384", 5, "Eingegebene Kanal-Nummer ist ungültig (0..16383)!"},
       {4, u"-1", 5, "Eingegebene Kanal-Nummer ist ungültig (0..16383)!"},
   };

@@ -345,8 +345,9 @@ void ChListFormTest::openedFromThePanel() {
   QCOMPARE(e.ChannelList()[0]->CountryCode(), kNOR);
   QVERIFY(e.Modified());
 
-  // The services grid offers the list and stores its id.
-  QCOMPARE(services->model()->index(0, 5).data(TGridModel::PickTextsRole).toStringList(), QStringList{"12 - Sport"});
+  // The services grid offers the list (and, last, no list) and stores its id.
+  QCOMPARE(services->model()->index(0, 5).data(TGridModel::PickTextsRole).toStringList(),
+           (QStringList{"12 - Sport", "keine Liste"}));
   QVERIFY(PickInCell(services, 0, 5, 0));
   TServiceData& s = *e.Stream(0)->ServiceList()[0];
   QCOMPARE(s.ChannelListID(), 12);

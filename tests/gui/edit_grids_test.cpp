@@ -1,7 +1,9 @@
 // The three grids of the NIT-Editor page worked through the panel as a user works them:
 // typing into cells, choosing from drop-down lists, the icons, header clicks, the focused
 // stream deciding the services shown, and which columns are shown.
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QMessageBox>
 #include <QTimer>
@@ -12,6 +14,8 @@
 
 #include "app/qt_dialogs.h"
 #include "editor/cell_rules.h"
+#include "editor/service_grid.h"
+#include "editor/ui/nit_edit_grids.h"
 #include "editor/ui/grid_model.h"
 #include "editor/ui/grid_view.h"
 #include "editor/ui/service_icons.h"
@@ -69,6 +73,22 @@ class EditGridsTest : public QObject {
   void aRefusalShowsOneMessageBox();
   void languageSwitch();
 
+  // ---- rows by keyboard and clipboard
+  void insertAndDeleteKeys_data();
+  void insertAndDeleteKeys();
+  void copyAndPasteServicesIntoAnotherStream();
+  void cutMovesServices();
+  void copyAndPasteStreams_data();
+  void copyAndPasteStreams();
+  void aRefusedPastePastesNothing();
+  void deletingStreamsWithServicesAsks_data();
+  void deletingStreamsWithServicesAsks();
+  void typeColumnAndPresets();
+  void keysEditTheCurrentCell();
+  void pickListsTakeKeysWithoutCommitting();
+  void noListTakesAServiceOutOfItsList();
+  void headersAreNotCutOff();
+
  private:
   TNitEditor& E() { return frame->Editor(); }
   TGridView* Grid(const QString& name) { return Child<TGridView>(frame.get(), name); }
@@ -85,6 +105,13 @@ class EditGridsTest : public QObject {
     for (int i = 0; i < services; ++i) Click(frame.get(), terrestrial ? "sbAddTerrestServiceEntry" : "sbAddCableServiceEntry");
     return *E().Stream(static_cast<size_t>(grid->CurrentRecord()));
   }
+  // Selects rows `from`..`to` of a grid with the keyboard, as Shift+Down does.
+  void SelectRows(TGridView* view, int from, int to) {
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(from, 0));
+    for (int row = from; row < to; ++row) QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+  }
+  static QString Clipboard() { return QApplication::clipboard()->text(); }
   QStringList Boxes() {
     QStringList texts;
     for (const auto& e : dialogs.shown) texts << QString::fromStdString(e.text);
@@ -168,7 +195,8 @@ void EditGridsTest::channelNumberCells_data() {
   QTest::addColumn<int>("stored");  // 5 before the edit
   QTest::addColumn<bool>("refused");
   for (int column : {3, 4}) {
-    QTest::addRow("%d letters: 0", column) << column << "Sport" << 0 << false;
+    QTest::addRow("%d letters refused", column) << column << "Sport" << 5 << true;
+    QTest::addRow("%d empty refused", column) << column << "" << 5 << true;
     QTest::addRow("%d 16383", column) << column << "16383" << 16383 << false;
     QTest::addRow("%d 12", column) << column << "12" << 12 << false;
     QTest::addRow("%d 16384", column) << column << "16384" << 5 << true;
@@ -657,6 +685,313 @@ void EditGridsTest::languageSwitch() {
   QCOMPARE(m->headerData(3, Qt::Horizontal).toString(), QString("Kanal Nummer"));
   QCOMPARE(CellText(services, 0, 2), QString("Nein"));
   lang.LoadFile(program->Path() / "none.sil");
+}
+
+// ---------------------------------------------------------------- rows by keyboard and clipboard
+
+void EditGridsTest::insertAndDeleteKeys_data() {
+  QTest::addColumn<QString>("grid");
+  QTest::newRow("cable streams") << "vtCableDescr";
+  QTest::newRow("terrestrial streams") << "vtTerrestDescr";
+  QTest::newRow("services") << "vtServices";
+}
+
+// Insert adds a row that is selected with its first cell current; Delete deletes every
+// selected row at once.
+void EditGridsTest::insertAndDeleteKeys() {
+  QFETCH(QString, grid);
+  SetTerrestrial(grid == "vtTerrestDescr");
+  const bool services = grid == "vtServices";
+  if (services) AddStream();
+  TGridView* view = Grid(grid);
+  auto rows = [&] { return services ? E().Stream(0)->ServiceList().size() : E().StreamCount(); };
+  view->setFocus();
+  for (int i = 0; i < 4; ++i) {
+    QTest::keyClick(view, Qt::Key_Insert);
+    QCOMPARE(rows(), size_t(i + (services ? 1 : 1)));
+    QCOMPARE(view->currentIndex(), view->model()->index(i, 0));
+    QCOMPARE(view->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(view->selectionModel()->selectedRows().front().row(), i);
+  }
+  if (services) {
+    for (int i = 0; i < 4; ++i) E().Stream(0)->ServiceList()[i]->SetServiceID(static_cast<uint16_t>(0x10 + i));
+  } else {
+    for (int i = 0; i < 4; ++i) E().Stream(i)->SetTSID(static_cast<uint16_t>(0x10 + i));
+  }
+  view->GridModel()->Refresh();
+  SelectRows(view, 1, 2);
+  QTest::keyClick(view, Qt::Key_Delete);
+  QCOMPARE(rows(), size_t{2});
+  QCOMPARE(ColumnTexts(view, services ? 1 : 0), (QStringList{"0x0010", "0x0013"}));
+  // The row now in their place is current, so that Delete goes on with the next.
+  QCOMPARE(view->currentIndex().row(), 1);
+  QCOMPARE(dialogs.shown.size(), size_t{0});  // rows without services go without asking
+}
+
+void EditGridsTest::copyAndPasteServicesIntoAnotherStream() {
+  TTransportStreamData& first = AddStream(3);
+  for (int i = 0; i < 3; ++i) {
+    first.ServiceList()[i]->SetServiceID(static_cast<uint16_t>(0x101 + i));
+    first.ServiceList()[i]->SetLogicalNumber(i + 1);
+  }
+  first.ServiceList()[1]->SetServiceName(u"Radio Süd");
+  first.ServiceList()[1]->SetServiceType(0x02);
+  first.ServiceList()[2]->SetVisible(false);
+  TGridView* services = Grid("vtServices");
+  services->GridModel()->Refresh();
+  SelectRows(services, 1, 2);
+  QTest::keyClick(services, Qt::Key_C, Qt::ControlModifier);
+  const QStringList lines = Clipboard().split('\n', Qt::SkipEmptyParts);
+  QCOMPARE(lines.size(), 3);
+  QCOMPARE(lines[0], QString("Service Name\tService ID\tSichtbar\tKanal Nummer\tHD Kanal Nummer\tTyp"));
+  QCOMPARE(lines[1], QString::fromUtf8("Radio Süd\t0x0102\tJa\t2\t0\t0x02 Digital Radio Sound Service"));
+  QVERIFY(frame->findChild<TNitEditGrids*>()->CanCopy());
+
+  TTransportStreamData& second = AddStream();
+  QCOMPARE(services->model()->rowCount(), 0);
+  services->setFocus();
+  QTest::keyClick(services, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(second.ServiceList().size(), size_t{2});
+  const TServiceData& radio = *second.ServiceList()[0];
+  QCOMPARE(radio.ServiceName(), std::u16string(u"Radio Süd"));
+  QCOMPARE(radio.ServiceID(), uint16_t{0x0102});
+  QCOMPARE(radio.ServiceType(), uint8_t{0x02});
+  QCOMPARE(radio.LogicalNumber(), 2);
+  QVERIFY(!second.ServiceList()[1]->Visible());
+  QCOMPARE(first.ServiceList().size(), size_t{3});
+  // The pasted rows are selected, the first one's first cell current.
+  QCOMPARE(services->selectionModel()->selectedRows().size(), 2);
+  QCOMPARE(services->currentIndex(), services->model()->index(0, 0));
+  QCOMPARE(dialogs.shown.size(), size_t{0});
+}
+
+// Ctrl+X in one stream, another stream chosen, Ctrl+V: the services moved.
+void EditGridsTest::cutMovesServices() {
+  TTransportStreamData& first = AddStream(2);
+  first.ServiceList()[0]->SetServiceID(0x0101);
+  first.ServiceList()[1]->SetServiceID(0x0102);
+  TTransportStreamData& second = AddStream();
+  TGridView* streams = Grid("vtCableDescr");
+  TGridView* services = Grid("vtServices");
+  ClickRow(streams, 0);
+  QCOMPARE(services->model()->rowCount(), 2);
+  SelectRows(services, 0, 1);
+  QTest::keyClick(services, Qt::Key_X, Qt::ControlModifier);
+  QCOMPARE(first.ServiceList().size(), size_t{0});
+  ClickRow(streams, 1);
+  services->setFocus();
+  frame->findChild<TNitEditGrids*>()->Paste();  // as the Bearbeiten menu does
+  QCOMPARE(second.ServiceList().size(), size_t{2});
+  QCOMPARE(second.ServiceList()[1]->ServiceID(), uint16_t{0x0102});
+  QCOMPARE(dialogs.shown.size(), size_t{0});
+}
+
+void EditGridsTest::copyAndPasteStreams_data() {
+  QTest::addColumn<bool>("terrestrial");
+  QTest::newRow("cable") << false;
+  QTest::newRow("terrestrial") << true;
+}
+
+void EditGridsTest::copyAndPasteStreams() {
+  QFETCH(bool, terrestrial);
+  SetTerrestrial(terrestrial);
+  TTransportStreamData& s = AddStream(2);
+  s.SetTSID(0x0042);
+  s.SetFreq(474.0L);
+  TGridView* streams = Grid(terrestrial ? "vtTerrestDescr" : "vtCableDescr");
+  streams->GridModel()->Refresh();
+  SelectRows(streams, 0, 0);
+  QTest::keyClick(streams, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(streams, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(E().StreamCount(), size_t{2});
+  QCOMPARE(E().Stream(1)->TSID(), uint16_t{0x0042});
+  QCOMPARE(static_cast<double>(E().Stream(1)->Freq()), 474.0);
+  QCOMPARE(E().Stream(1)->ServiceList().size(), size_t{0});  // a stream row is its own cells
+  QCOMPARE(streams->CurrentRecord(), 1);
+  QCOMPARE(dialogs.shown.size(), size_t{0});
+}
+
+// One refused cell: nothing pasted, one error box naming the cell, the modified flag as it was.
+void EditGridsTest::aRefusedPastePastesNothing() {
+  AddStream(1);
+  E().ResetModified();
+  TGridView* services = Grid("vtServices");
+  QApplication::clipboard()->setText("Service Name\tKanal Nummer\nEins\t7\nZwei\tSport\n");
+  services->setFocus();
+  QTest::keyClick(services, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(E().Stream(0)->ServiceList().size(), size_t{1});
+  QCOMPARE(services->model()->rowCount(), 1);
+  QVERIFY(!E().Modified());
+  QCOMPARE(dialogs.shown.size(), size_t{1});
+  QCOMPARE(dialogs.shown[0].kind, DialogKind::ErrorOk);
+  const QString text = QString::fromStdString(dialogs.shown[0].text);
+  QVERIFY2(text.startsWith(QString::fromUtf8("Es wurde nichts eingefügt.")), qPrintable(text));
+  QVERIFY2(text.contains(QString::fromUtf8("Zeile 3, Spalte „Kanal Nummer“: ") + kInvalidNr), qPrintable(text));
+}
+
+void EditGridsTest::deletingStreamsWithServicesAsks_data() {
+  QTest::addColumn<QString>("how");
+  QTest::addColumn<int>("answer");
+  for (const char* how : {"button", "Delete", "Ctrl+X"}) {
+    QTest::addRow("%s, Nein", how) << how << static_cast<int>(DialogAnswer::No);
+    QTest::addRow("%s, Ja", how) << how << static_cast<int>(DialogAnswer::Yes);
+  }
+}
+
+void EditGridsTest::deletingStreamsWithServicesAsks() {
+  QFETCH(QString, how);
+  QFETCH(int, answer);
+  AddStream(2).SetTSID(0x0011);
+  AddStream(1).SetTSID(0x0012);
+  AddStream(0).SetTSID(0x0013);
+  TGridView* streams = Grid("vtCableDescr");
+  streams->GridModel()->Refresh();
+  QApplication::clipboard()->setText("vorher");
+  E().ResetModified();
+  SelectRows(streams, 0, 2);
+  dialogs.answers.push_back(static_cast<DialogAnswer>(answer));
+  if (how == "button") Click(frame.get(), "sbDelCDDEntry");
+  else if (how == "Delete") QTest::keyClick(streams, Qt::Key_Delete);
+  else QTest::keyClick(streams, Qt::Key_X, Qt::ControlModifier);
+  QCOMPARE(dialogs.shown.size(), size_t{1});
+  QCOMPARE(dialogs.shown[0].kind, DialogKind::QuestionNoYes);
+  QCOMPARE(QString::fromStdString(dialogs.shown[0].text),
+           QString::fromUtf8("Die Transportströme mit den TSIDs 0x0011, 0x0012, 0x0013 haben zusammen 3 Service(s). "
+                             "Transportströme mitsamt ihren Services löschen?"));
+  if (static_cast<DialogAnswer>(answer) == DialogAnswer::No) {
+    QCOMPARE(E().StreamCount(), size_t{3});
+    QVERIFY(!E().Modified());
+    QCOMPARE(Clipboard(), QString("vorher"));
+  } else {
+    QCOMPARE(E().StreamCount(), size_t{0});
+    QCOMPARE(Clipboard() == "vorher", how != "Ctrl+X");
+  }
+}
+
+// "Typ" shows and takes the type; a preset clicked with services selected gives them its
+// type and stays the type of new services.
+void EditGridsTest::typeColumnAndPresets() {
+  TTransportStreamData& s = AddStream(2);
+  TGridView* services = Grid("vtServices");
+  const int typ = TServiceGridTable::kType;
+  QVERIFY(!services->isColumnHidden(typ));
+  QCOMPARE(CellText(services, 0, typ), QString("0x01 Digital Television Service"));
+  auto* combo = OpenCellEditor<QComboBox>(services, 0, typ);
+  QVERIFY(combo);
+  const int radio = combo->findText("0x02 Digital Radio Sound Service");
+  QVERIFY(radio >= 0);
+  QTest::keyClick(combo, Qt::Key_Escape);
+  QVERIFY(PickInCell(services, 0, typ, radio));
+  QCOMPARE(s.ServiceList()[0]->ServiceType(), uint8_t{0x02});
+
+  // A new row is selected for the user: the preset picked for the next one leaves it.
+  Click(frame.get(), "sbAddCableServiceEntry");
+  Click(frame.get(), "rbServiceRadio");
+  QCOMPARE(s.ServiceList()[2]->ServiceType(), uint8_t{0x01});
+  E().DeleteService(0, 2);
+  frame->RefreshFromEditor();
+
+  SelectRows(services, 0, 1);
+  Click(frame.get(), "rbServiceData");
+  QCOMPARE(s.ServiceList()[0]->ServiceType(), uint8_t{0x0C});
+  QCOMPARE(s.ServiceList()[1]->ServiceType(), uint8_t{0x0C});
+  Click(frame.get(), "sbAddCableServiceEntry");
+  QCOMPARE(s.ServiceList()[2]->ServiceType(), uint8_t{0x0C});
+  // "Andere:" with its list: the chosen type, for the row clicked (it was selected already).
+  ClickRow(services, 2);
+  Click(frame.get(), "rbServiceOther");
+  QCOMPARE(s.ServiceList()[2]->ServiceType(), uint8_t{0x01});  // the list's first entry
+  auto* other = Child<QComboBox>(frame.get(), "cbServiceOther");
+  const int teletext = other->findData(0x03);
+  other->setCurrentIndex(teletext);
+  emit other->activated(teletext);
+  QCOMPARE(s.ServiceList()[2]->ServiceType(), uint8_t{0x03});
+  QCOMPARE(s.ServiceList()[0]->ServiceType(), uint8_t{0x0C});
+}
+
+// A printable key starts editing the current cell with that key; a word in a number
+// cell is refused with the range and the old value stays.
+void EditGridsTest::keysEditTheCurrentCell() {
+  TServiceData& service = *AddStream(1).ServiceList()[0];
+  service.SetLogicalNumber(5);
+  TGridView* services = Grid("vtServices");
+  services->setFocus();
+  services->setCurrentIndex(services->model()->index(0, TServiceGridTable::kLCN));
+  // The first key opens the editor with it; the others go on in the editor.
+  auto type = [&](const QString& text) {
+    QTest::keyClick(services, text.at(0).toLatin1());
+    QVERIFY(services->IsEditing());
+    auto* edit = services->viewport()->findChild<QLineEdit*>("CellEdit");
+    QVERIFY(edit);
+    QTest::keyClicks(edit, text.mid(1));
+    QCOMPARE(edit->text(), text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the delegate commits after the key press
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  type("42");
+  QCOMPARE(service.LogicalNumber(), 42);
+  type("Sport");
+  QCOMPARE(service.LogicalNumber(), 42);
+  QCOMPARE(Boxes(), QStringList{kInvalidNr});
+  QCOMPARE(CellText(services, 0, TServiceGridTable::kLCN), QString("42"));
+}
+
+// Keys in a drop-down list move its entry; the choice is taken when the edit ends.
+void EditGridsTest::pickListsTakeKeysWithoutCommitting() {
+  TServiceData& service = *AddStream(1).ServiceList()[0];
+  TGridView* services = Grid("vtServices");
+  services->setFocus();
+  services->setCurrentIndex(services->model()->index(0, TServiceGridTable::kVisible));
+  QTest::keyClick(services, Qt::Key_N);  // type-ahead: "Nein"
+  QVERIFY(services->IsEditing());
+  auto* combo = services->viewport()->findChild<QComboBox*>("CellPickList");
+  QVERIFY(combo);
+  QCOMPARE(combo->currentText(), QString("Nein"));
+  QVERIFY(service.Visible());  // not taken yet
+  QTest::keyClick(combo, Qt::Key_Down);
+  QTest::keyClick(combo, Qt::Key_Up);
+  QVERIFY(services->IsEditing());
+  QVERIFY(service.Visible());
+  QTest::keyClick(combo, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  QVERIFY(!services->IsEditing());
+  QVERIFY(!service.Visible());
+}
+
+void EditGridsTest::noListTakesAServiceOutOfItsList() {
+  TServiceData& service = *AddStream(1).ServiceList()[0];
+  Click(frame.get(), "rbUseNorDigV2");
+  E().ChannelList().push_back(std::make_unique<TChListData>());
+  E().ChannelList().back()->SetListID(4);
+  E().ChannelList().back()->SetListName(u"Haupt");
+  service.SetChannelListID(4);
+  TGridView* services = Grid("vtServices");
+  services->GridModel()->Refresh();
+  QCOMPARE(CellText(services, 0, TServiceGridTable::kChannelList), QString("4 - Haupt"));
+  auto* combo = OpenCellEditor<QComboBox>(services, 0, TServiceGridTable::kChannelList);
+  QVERIFY(combo);
+  const int none = combo->findText("keine Liste");
+  QCOMPARE(none, combo->count() - 1);
+  QTest::keyClick(combo, Qt::Key_Escape);
+  QVERIFY(PickInCell(services, 0, TServiceGridTable::kChannelList, none));
+  QCOMPARE(service.ChannelListID(), -1);
+  QCOMPARE(CellText(services, 0, TServiceGridTable::kChannelList), QString());
+}
+
+// Every shown column is at least as wide as its header text, and the last fills the grid.
+void EditGridsTest::headersAreNotCutOff() {
+  frame->resize(TTableEditFrame::kDesignedClientSize);
+  for (const char* name : {"vtCableDescr", "vtServices"}) {
+    TGridView* view = Grid(name);
+    QHeaderView* header = view->horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    for (int column : view->ShownColumns()) {
+      const QString text = view->model()->headerData(column, Qt::Horizontal).toString();
+      QVERIFY2(view->columnWidth(column) > metrics.horizontalAdvance(text), qPrintable(text));
+    }
+    QVERIFY(header->stretchLastSection());
+  }
 }
 
 QTEST_MAIN(EditGridsTest)

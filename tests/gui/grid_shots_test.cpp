@@ -1,7 +1,9 @@
 // Pictures of the editing grids, the channel-list and cells dialogs and the decoded tree of
 // a DVB-T2 stream with a small project, for the documentation and for a look at them. They go to $QUILLON_SHOTS_DIR when it is set
 // (QUILLON_SHOTS_DIR=docs build/tests/gui_grid_shots_test), else to a temporary folder.
+#include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -11,6 +13,7 @@
 #include <QTreeView>
 #include <functional>
 
+#include "editor/service_grid.h"
 #include "editor/ui/ch_list_form.h"
 #include "editor/ui/grid_view.h"
 #include "editor/ui/service_icons.h"
@@ -38,6 +41,7 @@ class GridShotsTest : public QObject {
   void t2Grids();
   void t2Cells();
   void t2Tree();
+  void markedDuplicate();
 
  private:
   void Save(QWidget* w, const QString& file) { Save(w->grab(), file); }
@@ -229,6 +233,46 @@ void GridShotsTest::t2Tree() {
   view->scrollTo(descriptor.parent(), QAbstractItemView::PositionAtTop);
   QTest::qWait(20);
   Save(frame.get(), "tree-t2.png");
+}
+
+// Channel numbers typed with keys are marked once the check has run after its delay: one
+// the variant cannot carry (5000 goes out under EACEM as 904) and one twice.
+void GridShotsTest::markedDuplicate() {
+  auto frame = Panel(false);
+  Child<QCheckBox>(frame.get(), "cbAddLCDs")->click();
+  QCOMPARE(frame->Editor().Variant(), TLcnVariant::EACEM);
+  frame->CheckNow();
+  auto* services = Child<TGridView>(frame.get(), "vtServices");
+  const int lcn = TServiceGridTable::kLCN;
+  auto marked = [&](int row) { return services->model()->index(row, lcn).data(Qt::BackgroundRole).isValid(); };
+  QVERIFY(!marked(1));
+  QVERIFY(!marked(2));
+  services->setFocus();
+  auto type = [&](int row, const QString& text) {
+    services->setCurrentIndex(services->model()->index(row, lcn));
+    QTest::keyClick(services, text.at(0).toLatin1());
+    auto* edit = services->viewport()->findChild<QLineEdit*>("CellEdit");
+    QVERIFY(edit);
+    QTest::keyClicks(edit, text.mid(1));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  type(1, "10");  // row 0 has 10
+  type(2, "5000");
+  QCOMPARE(frame->Editor().Stream(1)->ServiceList()[1]->LogicalNumber(), 10);
+  QVERIFY(frame->CheckPending());
+  QTest::qWait(TTableEditFrame::kCheckDelayMs + 100);
+  QVERIFY(!frame->CheckPending());
+  QVERIFY(marked(0));
+  QVERIFY(marked(1));
+  QVERIFY(marked(2));
+  QVERIFY(services->model()->index(1, lcn).data(Qt::ToolTipRole).toString().contains("10"));
+  QVERIFY(services->model()->index(2, lcn).data(Qt::ToolTipRole).toString().contains("904"));
+  // The marked cells outside the selected row, so that their colour shows.
+  services->setCurrentIndex(services->model()->index(4, 0));
+  QTest::qWait(20);
+  Save(frame.get(), "marked-duplicate.png");
 }
 
 QTEST_MAIN(GridShotsTest)

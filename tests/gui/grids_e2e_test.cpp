@@ -135,7 +135,7 @@ void GridsEndToEndTest::cableProjectThroughTheGrids() {
   auto* services = Child<TGridView>(frame, "vtServices");
   // TS-ID, Net-ID (hidden), Org ID, Frequenz, FEC Outer, Modulation, Symbolrate, FEC Inner.
   Click(frame, "sbAddCDDEntry");
-  ClickRow(streams, 0);
+  QCOMPARE(streams->currentIndex(), streams->model()->index(0, 0));  // a new row is current
   TypeRow(streams, 0, {"0x0011", "", "0x0085", "346", "", "", "6,875"});
   QVERIFY(PickInCell(streams, 0, 5, 3));  // 64 QAM
   QVERIFY(PickInCell(streams, 0, 7, 3));  // 3/4
@@ -144,7 +144,7 @@ void GridsEndToEndTest::cableProjectThroughTheGrids() {
   AddService(frame, {QString::fromUtf8("Radio Süd"), "0x0102", "", "301"}, 0, 1);
 
   Click(frame, "sbAddCDDEntry");
-  ClickRow(streams, 1);
+  QCOMPARE(streams->currentIndex(), streams->model()->index(1, 0));
   QCOMPARE(services->model()->rowCount(), 0);
   TypeRow(streams, 1, {"0x0010", "", "", "354", "", "", "6,9"});
   QVERIFY(PickInCell(streams, 1, 4, 1));  // no outer FEC coding

@@ -312,13 +312,14 @@ void TableEditFrameTest::streamAndServiceButtons() {
   };
   QCOMPARE(buttons(), (QList<bool>{true, false, false, false}));
 
-  // A new row goes to the end without taking the focus.
+  // A new row goes to the end and takes the focus, its first cell current.
   Click(frame.get(), n.addStream);
   Click(frame.get(), n.addStream);
   QCOMPARE(e.StreamCount(), size_t{2});
   QCOMPARE(Rows(n.streams), 2);
   QVERIFY(e.Modified());
-  QCOMPARE(buttons(), (QList<bool>{true, false, false, false}));
+  QCOMPARE(Grid(n.streams)->currentIndex(), Grid(n.streams)->model()->index(1, 0));
+  QCOMPARE(buttons(), (QList<bool>{true, true, true, false}));
 
   Focus(n.streams, 1);
   QCOMPARE(buttons(), (QList<bool>{true, true, true, false}));
@@ -346,11 +347,12 @@ void TableEditFrameTest::streamAndServiceButtons() {
   QCOMPARE(e.Stream(1)->ServiceList().size(), size_t{0});
   QCOMPARE(buttons(), (QList<bool>{true, true, true, false}));
 
-  // Deleting the focused stream leaves no row focused.
+  // Deleting the focused stream focuses the row that takes its place (here the one before).
   Click(frame.get(), n.delStream);
   QCOMPARE(e.StreamCount(), size_t{1});
   QCOMPARE(Rows(n.streams), 1);
-  QCOMPARE(buttons(), (QList<bool>{true, false, false, false}));
+  QCOMPARE(Grid(n.streams)->CurrentRecord(), 0);
+  QCOMPARE(buttons(), (QList<bool>{true, true, true, false}));
   QVERIFY(dialogs.shown.empty());
 }
 

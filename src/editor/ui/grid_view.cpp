@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStyle>
+#include <algorithm>
 
 #include "editor/ui/grid_delegates.h"
 #include "editor/ui/grid_model.h"
@@ -14,9 +16,9 @@ constexpr int kRowHeight = 18;
 
 TGridView::TGridView(QWidget* parent) : QTableView(parent) {
   setSelectionBehavior(QAbstractItemView::SelectRows);
-  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                  QAbstractItemView::SelectedClicked);
+                  QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed);
   setItemDelegate(new TGridDelegate(this));
   setWordWrap(false);
   setAlternatingRowColors(false);
@@ -36,8 +38,12 @@ void TGridView::setModel(QAbstractItemModel* model) {
   lastRecord_ = -1;
   if (selectionModel())
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TGridView::CurrentRowChanged);
-  if (model) connect(model, &QAbstractItemModel::modelReset, this, &TGridView::CurrentRowChanged);
+  if (model) {
+    connect(model, &QAbstractItemModel::modelReset, this, &TGridView::CurrentRowChanged);
+    connect(model, &QAbstractItemModel::headerDataChanged, this, &TGridView::FitHeaderTexts);
+  }
   ShowSortMarker();
+  FitHeaderTexts();
 }
 
 TGridModel* TGridView::GridModel() const { return qobject_cast<TGridModel*>(model()); }
@@ -52,6 +58,63 @@ void TGridView::SetSortable(bool on) {
 void TGridView::SetColumnWidths(std::initializer_list<int> widths) {
   int column = 0;
   for (int w : widths) setColumnWidth(column++, w);
+  FitHeaderTexts();
+}
+
+void TGridView::FitHeaderTexts() {
+  QAbstractItemModel* m = model();
+  if (!m) return;
+  QHeaderView* header = horizontalHeader();
+  const QFontMetrics metrics(header->font());
+  // Room for the margins and the sort marker beside the text.
+  const int extra = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
+                    style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + 8;
+  for (int column = 0; column < m->columnCount(); ++column) {
+    const int needed = metrics.horizontalAdvance(m->headerData(column, Qt::Horizontal).toString()) + extra;
+    if (columnWidth(column) < needed) setColumnWidth(column, needed);
+  }
+}
+
+std::vector<int> TGridView::ShownColumns() const {
+  std::vector<int> columns;
+  const QHeaderView* header = horizontalHeader();
+  for (int visual = 0; visual < header->count(); ++visual) {
+    const int column = header->logicalIndex(visual);
+    if (!isColumnHidden(column)) columns.push_back(column);
+  }
+  return columns;
+}
+
+std::vector<int> TGridView::SelectedRecords() const {
+  TGridModel* m = GridModel();
+  if (!m || !selectionModel()) return {};
+  std::vector<int> rows;
+  for (const QModelIndex& i : selectionModel()->selectedRows()) rows.push_back(i.row());
+  if (rows.empty() && currentIndex().isValid()) rows.push_back(currentIndex().row());
+  std::sort(rows.begin(), rows.end());
+  std::vector<int> records;
+  for (int row : rows)
+    if (const int record = m->RecordAt(row); record >= 0) records.push_back(record);
+  return records;
+}
+
+void TGridView::SelectRecords(const std::vector<int>& records) {
+  TGridModel* m = GridModel();
+  if (!m) return;
+  QItemSelection selection;
+  int first = -1;
+  for (int record : records) {
+    const int row = m->RowOfRecord(record);
+    if (row < 0) continue;
+    if (first < 0) first = row;
+    selection.select(m->index(row, 0), m->index(row, m->columnCount() - 1));
+  }
+  if (first < 0) return;
+  const std::vector<int> shown = ShownColumns();
+  const QModelIndex cell = m->index(first, shown.empty() ? 0 : shown.front());
+  selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
+  selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+  scrollTo(cell);
 }
 
 int TGridView::CurrentRecord() const {

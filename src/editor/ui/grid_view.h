@@ -1,9 +1,11 @@
 #pragma once
-// The widget of an editing grid: rows selected whole, one at a time; header clicks with
-// the left or middle button sort through the grid's model; the current row is reported
-// by the record it shows.
+// The widget of an editing grid: rows selected whole, several at a time (Shift, Ctrl);
+// a printable key starts editing the current cell with that key; header clicks with the
+// left or middle button sort through the grid's model; the current row is reported by
+// the record it shows. Columns are never narrower than their header text.
 #include <QTableView>
 #include <initializer_list>
+#include <vector>
 
 namespace quillon {
 
@@ -28,6 +30,16 @@ class TGridView : public QTableView {
   int CurrentRecord() const;
   // Makes the row of `record` current (none for -1) without reporting it.
   void SetCurrentRecord(int record);
+  // The records of the selected rows from the top down; the current row's alone when
+  // none is selected.
+  std::vector<int> SelectedRecords() const;
+  // Selects the rows of `records` and makes the first one's first shown cell current
+  // (reported as any move of the current row).
+  void SelectRecords(const std::vector<int>& records);
+  // The shown columns from left to right.
+  std::vector<int> ShownColumns() const;
+  // Widens each column to its header text (after the texts changed).
+  void FitHeaderTexts();
   // Shows the model's sort state in the header.
   void ShowSortMarker();
   // A cell editor is open.

@@ -1,9 +1,16 @@
 #include "editor/ui/nit_edit_grids.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
-#include <algorithm>
 #include <QKeyEvent>
 #include <QSignalBlocker>
+#include <algorithm>
+
+#include "editor/edit_page.h"
+#include "editor/grid_clipboard.h"
+#include "platform/dialogs.h"
+#include "platform/text.h"
 
 #include "editor/ui/grid_model.h"
 #include "editor/ui/grid_view.h"
@@ -40,9 +47,7 @@ TNitEditGrids::TNitEditGrids(TNitEditor& editor, QWidget* parent)
   // The DVB-T columns, then System, PLP-ID, T2-System-ID, SISO/MISO, Weitere Freq., TFS;
   // the cells column takes the rest.
   terrestView_->SetColumnWidths({54, 54, 54, 64, 70, 116, 38, 38, 88, 214, 86, 86, 66, 100, 64, 52, 90, 76, 86, 40});
-  // The channel-list column, when shown, keeps its width and the grid scrolls to it.
-  serviceView_->horizontalHeader()->setStretchLastSection(false);
-  serviceView_->SetColumnWidths({168, 70, 60, 96, 124, 160});
+  serviceView_->SetColumnWidths({168, 70, 60, 96, 124, 160, 240});
   for (TGridView* v : {cableView_, terrestView_}) v->setColumnHidden(TStreamGridTable::kNetIDColumn, true);
   serviceView_->setColumnHidden(TServiceGridTable::kChannelList, true);
 
@@ -59,7 +64,14 @@ TNitEditGrids::TNitEditGrids(TNitEditor& editor, QWidget* parent)
   });
   // A list cell cannot be edited in place; a double click or Return opens its dialog.
   connect(terrestView_, &QAbstractItemView::doubleClicked, this, &TNitEditGrids::OpenListCell);
-  terrestView_->installEventFilter(this);
+  for (TGridView* v : {cableView_, terrestView_, serviceView_}) {
+    v->installEventFilter(this);
+    connect(v->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TNitEditGrids::EditActionsChanged);
+  }
+  // Every selection of ours ends by clearing the flag again (ShowServices, AddService, ...).
+  connect(serviceView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { servicesPicked_ = true; });
+  serviceView_->viewport()->installEventFilter(this);
 }
 
 TNitEditGrids::~TNitEditGrids() = default;
@@ -90,6 +102,7 @@ void TNitEditGrids::ShowServices() {
     serviceTable_.SetStream(FocusedStream());
     serviceModel_->Reload();
   }
+  servicesPicked_ = false;
   emit FocusChanged();
 }
 
@@ -189,13 +202,258 @@ bool TNitEditGrids::OpenListCell(const QModelIndex& index) {
   return true;
 }
 
+namespace {
+
+enum class TRowKey { None, Insert, Delete, Copy, Cut, Paste };
+
+TRowKey RowKey(QKeyEvent* key) {
+  if (key->matches(QKeySequence::Copy)) return TRowKey::Copy;
+  if (key->matches(QKeySequence::Cut)) return TRowKey::Cut;
+  if (key->matches(QKeySequence::Paste)) return TRowKey::Paste;
+  const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+  if (mods != Qt::NoModifier) return TRowKey::None;
+  if (key->key() == Qt::Key_Insert) return TRowKey::Insert;
+  if (key->key() == Qt::Key_Delete) return TRowKey::Delete;
+  return TRowKey::None;
+}
+
+}  // namespace
+
 bool TNitEditGrids::eventFilter(QObject* watched, QEvent* event) {
+  // A click or a key in the services grid: what is selected then is the user's choice.
+  // Keys a cell editor passes on (its Return) do not count.
+  if ((watched == serviceView_->viewport() && event->type() == QEvent::MouseButtonPress) ||
+      (watched == serviceView_ && event->type() == QEvent::KeyPress && !serviceView_->IsEditing()))
+    servicesPicked_ = true;
+  auto* view = qobject_cast<TGridView*>(watched);
+  if (!view || (view != cableView_ && view != terrestView_ && view != serviceView_))
+    return QObject::eventFilter(watched, event);
+  if (event->type() == QEvent::FocusIn && active_ != view) {
+    active_ = view;
+    emit EditActionsChanged();
+  }
+  // Keys reach the grid itself only while no cell editor is open.
+  const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+  if (!key || view->IsEditing()) return QObject::eventFilter(watched, event);
+  auto* press = static_cast<QKeyEvent*>(event);
+  const TRowKey rowKey = RowKey(press);
+  if (rowKey != TRowKey::None) {
+    // The grid's keys come before any shortcut of the window that uses the same key.
+    if (event->type() == QEvent::ShortcutOverride) {
+      event->accept();
+      return true;
+    }
+    active_ = view;
+    switch (rowKey) {
+      case TRowKey::Insert: InsertRow(); break;
+      case TRowKey::Delete: DeleteSelected(); break;
+      case TRowKey::Copy: Copy(); break;
+      case TRowKey::Cut: Cut(); break;
+      case TRowKey::Paste: Paste(); break;
+      case TRowKey::None: break;
+    }
+    return true;
+  }
   // Return also reaches the grid from a cell editor it ends; only the grid's own counts.
-  if (watched == terrestView_ && event->type() == QEvent::KeyPress && !terrestView_->IsEditing()) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && OpenListCell(terrestView_->currentIndex())) return true;
+  if (view == terrestView_ && event->type() == QEvent::KeyPress) {
+    const int k = press->key();
+    if ((k == Qt::Key_Return || k == Qt::Key_Enter) && OpenListCell(terrestView_->currentIndex())) return true;
   }
   return QObject::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- rows
+
+TGridView* TNitEditGrids::ActiveGrid() const {
+  if (active_ == serviceView_ || active_ == StreamGrid()) return active_;
+  return StreamGrid();
+}
+
+TGridTable& TNitEditGrids::TableOf(const TGridView* view) {
+  if (view == serviceView_) return serviceTable_;
+  return view == terrestView_ ? static_cast<TGridTable&>(terrestTable_) : cableTable_;
+}
+
+bool TNitEditGrids::CanCopy() const { return !ActiveGrid()->SelectedRecords().empty(); }
+
+void TNitEditGrids::Copy() { CopyFrom(ActiveGrid()); }
+
+void TNitEditGrids::CopyFrom(TGridView* view) {
+  const std::vector<int> selected = view->SelectedRecords();
+  if (selected.empty()) return;
+  const std::vector<size_t> records(selected.begin(), selected.end());
+  QApplication::clipboard()->setText(QString::fromStdU16String(RowsAsText(TableOf(view), records, view->ShownColumns())));
+  emit EditActionsChanged();
+}
+
+void TNitEditGrids::Cut() {
+  TGridView* view = ActiveGrid();
+  const std::vector<int> selected = view->SelectedRecords();
+  if (selected.empty()) return;
+  if (IsStreamGrid(view) && !ConfirmDeleteStreams(editor_, std::vector<size_t>(selected.begin(), selected.end())))
+    return;
+  CopyFrom(view);
+  DeleteRowsOf(view, false);
+}
+
+void TNitEditGrids::DeleteSelected() {
+  TGridView* view = ActiveGrid();
+  // A key on a grid without a row says nothing; the buttons explain.
+  if (view->SelectedRecords().empty()) return;
+  if (view == serviceView_) DeleteSelectedServices();
+  else DeleteSelectedStreams();
+}
+
+void TNitEditGrids::InsertRow() {
+  if (ActiveGrid() == serviceView_) AddService();
+  else AddStream();
+}
+
+void TNitEditGrids::Paste() { PasteInto(ActiveGrid()); }
+
+void TNitEditGrids::AddStream() {
+  const int32_t record = static_cast<int32_t>(editor_.AddStream());
+  editor_.SetSelectedRow(record);
+  ShowStreams();
+  StreamGrid()->SelectRecords({record});
+  emit Edited();
+}
+
+void TNitEditGrids::AddService() {
+  const uint8_t type = NewServiceType ? NewServiceType() : uint8_t{0x01};
+  if (!AddServiceToFocused(editor_, FocusedStream(), type)) return;
+  ServiceAdded();
+  serviceView_->SelectRecords({serviceView_->CurrentRecord()});
+  servicesPicked_ = false;
+  emit Edited();
+}
+
+void TNitEditGrids::DeleteSelectedStreams() {
+  if (StreamGrid()->SelectedRecords().empty()) {
+    DeleteFocusedStream(editor_, -1);  // says that no row is marked
+    return;
+  }
+  DeleteRowsOf(StreamGrid(), true);
+}
+
+void TNitEditGrids::DeleteSelectedServices() {
+  if (FocusedStream() < 0) return;
+  if (serviceView_->SelectedRecords().empty()) {
+    DeleteFocusedService(editor_, FocusedStream(), -1);  // says that no row is marked
+    return;
+  }
+  DeleteRowsOf(serviceView_, false);
+}
+
+bool TNitEditGrids::DeleteRowsOf(TGridView* view, bool ask) {
+  const std::vector<int> selected = view->SelectedRecords();
+  if (selected.empty()) return false;
+  const std::vector<size_t> records(selected.begin(), selected.end());
+  const int firstRow = view->GridModel()->RowOfRecord(selected.front());
+  if (IsStreamGrid(view)) {
+    if (ask && !ConfirmDeleteStreams(editor_, records)) return false;
+    std::vector<size_t> gone = records;
+    std::sort(gone.begin(), gone.end(), std::greater<>());  // later records keep their indexes
+    for (size_t r : gone) editor_.DeleteStream(r);
+    FocusRowAfterDelete(view, firstRow);
+    emit Edited();
+    return true;
+  }
+  const int32_t stream = FocusedStream();
+  if (stream < 0 || !DeleteServices(editor_, static_cast<size_t>(stream), records)) return false;
+  {
+    QSignalBlocker block(serviceView_);
+    std::vector<size_t> gone = records;
+    std::sort(gone.begin(), gone.end(), std::greater<>());
+    for (size_t r : gone) serviceTable_.ServiceRemoved(r);
+    serviceModel_->Reload();
+  }
+  FocusRowAfterDelete(serviceView_, firstRow);
+  servicesPicked_ = false;
+  emit FocusChanged();
+  emit Edited();
+  return true;
+}
+
+void TNitEditGrids::FocusRowAfterDelete(TGridView* view, int row) {
+  TGridModel* m = view->GridModel();
+  if (IsStreamGrid(view)) {
+    // Reloaded with the row now in that place as the selected stream.
+    const int rows = static_cast<int>(editor_.RowOrder().size());
+    const int at = std::min(row, rows - 1);
+    editor_.SetSelectedRow(at >= 0 ? editor_.RowOrder()[static_cast<size_t>(at)] : -1);
+    ShowStreams();
+    if (at >= 0) view->SelectRecords({editor_.SelectedRow()});
+    return;
+  }
+  const int at = std::min(row, m->rowCount() - 1);
+  if (at >= 0) view->SelectRecords({m->RecordAt(at)});
+}
+
+void TNitEditGrids::PasteInto(TGridView* view) {
+  const std::u16string text = QApplication::clipboard()->text().toStdU16String();
+  const bool wasModified = editor_.Modified();
+  const bool streams = IsStreamGrid(view);
+  const int32_t stream = FocusedStream();
+  if (!streams && stream < 0) return;
+  const uint8_t type = NewServiceType ? NewServiceType() : uint8_t{0x01};
+  TPasteResult result;
+  {
+    QSignalBlocker block(view);
+    result = PasteRows(TableOf(view), text, [&]() -> size_t {
+      if (streams) return editor_.AddStream();
+      const size_t added = editor_.AddService(static_cast<size_t>(stream), type);
+      serviceTable_.ServiceAppended();
+      return added;
+    });
+  }
+  if (!result.Ok()) {
+    // Back to what was there: the added rows go again, newest first.
+    for (auto r = result.Records.rbegin(); r != result.Records.rend(); ++r) {
+      if (streams) {
+        editor_.DeleteStream(*r);
+      } else {
+        editor_.DeleteService(static_cast<size_t>(stream), *r);
+        serviceTable_.ServiceRemoved(*r);
+      }
+    }
+    if (!wasModified) editor_.ResetModified();
+    std::string lines;
+    for (const std::string& refusal : result.Refusals) lines += (lines.empty() ? "" : "\n") + refusal;
+    {
+      QSignalBlocker block(view);
+      view->GridModel()->Reload();
+    }
+    if (streams) ShowStreams();
+    else ShowServices();
+    Dialogs().Show(DialogKind::ErrorOk, Format(EditPageMessages().CText(EditPageMsg::PasteRefused), lines.c_str()));
+    return;
+  }
+  const std::vector<int> pasted(result.Records.begin(), result.Records.end());
+  if (streams) {
+    editor_.SetSelectedRow(pasted.front());
+    ShowStreams();
+  } else {
+    QSignalBlocker block(serviceView_);
+    serviceModel_->Reload();
+  }
+  view->SelectRecords(pasted);
+  servicesPicked_ = false;
+  view->setFocus();
+  emit FocusChanged();
+  emit Edited();
+}
+
+bool TNitEditGrids::SetTypeOfSelectedServices(uint8_t type) {
+  if (!servicesPicked_ || !serviceView_->selectionModel()->hasSelection()) return false;
+  bool changed = false;
+  for (int record : serviceView_->SelectedRecords())
+    changed = serviceTable_.SetCode(static_cast<size_t>(record), TServiceGridTable::kType, type) || changed;
+  if (changed) {
+    serviceModel_->Refresh();
+    emit Edited();
+  }
+  return changed;
 }
 
 void TNitEditGrids::SetHeaders(const QStringList& cable, const QStringList& terrestrial, const QStringList& services) {

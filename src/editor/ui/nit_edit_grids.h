@@ -3,8 +3,16 @@
 // and vtServices. The focused transport-stream row decides which services the services
 // grid shows; the editor remembers that row as its selected one. A double click or Return
 // on the cells column of a DVB-T2 row opens the cells dialog.
+//
+// Rows by keyboard and clipboard, in the grid that has (or last had) the focus: Insert
+// adds a row, Delete deletes the selected rows, Ctrl+C copies them as tab-separated text
+// with a header line, Ctrl+X cuts, Ctrl+V pastes such text as new rows. Everything of
+// one action happens at once, so that it is one step to undo. A new row is selected and
+// its first cell is current.
 #include <QObject>
 #include <QStringList>
+#include <functional>
+#include <vector>
 
 #include "check/project_check.h"
 #include "editor/finding_marks.h"
@@ -66,6 +74,33 @@ class TNitEditGrids : public QObject {
   // the focus. False when the place names no row.
   bool GoTo(const TFindingPlace& place);
 
+  // ---- rows (the Bearbeiten menu and the keys act on the active grid)
+  // The grid that has or last had the focus (the stream grid at start).
+  TGridView* ActiveGrid() const;
+  bool CanCopy() const;
+  void Copy();
+  // Copies, then deletes; streams with services are asked about first, and a No leaves
+  // the clipboard as it was.
+  void Cut();
+  // Rows from the clipboard; a refused cell pastes nothing and is named in one error box.
+  void Paste();
+  void DeleteSelected();
+  void InsertRow();
+
+  // The buttons of each grid.
+  void AddStream();
+  void AddService();
+  // Without a selected row these show strsNoDelEntrySelected.
+  void DeleteSelectedStreams();
+  void DeleteSelectedServices();
+  // The type a new service gets (the presets below the grid); TV without one.
+  std::function<uint8_t()> NewServiceType;
+  // Gives the services the user selected in the services grid `type`; false when none
+  // is selected or none changed. A row selected for the user (a new or pasted row, a
+  // refill) does not count until the user selects rows himself: whoever adds a service
+  // and then picks the preset for the next one keeps the first one's type.
+  bool SetTypeOfSelectedServices(uint8_t type);
+
   // The dialog of a list cell (a DVB-T2 stream's cells) at `index` of the terrestrial
   // grid; nothing for other cells. True when a dialog was shown.
   bool OpenListCell(const QModelIndex& index);
@@ -73,15 +108,26 @@ class TNitEditGrids : public QObject {
  signals:
   // The focused row of a grid moved to another record; buttons follow.
   void FocusChanged();
-  // A cell edit was taken.
+  // A cell edit was taken, or rows were added, deleted or pasted.
   void Edited();
+  // What Copy, Cut, Paste, DeleteSelected and InsertRow can do may have changed (another
+  // grid has the focus, the selection moved).
+  void EditActionsChanged();
 
  protected:
-  // Return on the terrestrial grid opens a list cell's dialog.
+  // Return on the terrestrial grid opens a list cell's dialog; the row keys of every grid.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void StreamFocusChanged(int record);
+  bool IsStreamGrid(const TGridView* view) const { return view == cableView_ || view == terrestView_; }
+  TGridTable& TableOf(const TGridView* view);
+  void CopyFrom(TGridView* view);
+  // Deletes the selected rows of `view`; `ask`: streams with services are asked about.
+  bool DeleteRowsOf(TGridView* view, bool ask);
+  void PasteInto(TGridView* view);
+  // After rows were deleted: the row now at `row` (or the last) becomes current.
+  void FocusRowAfterDelete(TGridView* view, int row);
   const TStreamGridTable& StreamTable() const;
   // The shown column of a place's field, or -1.
   int StreamColumn(const TFindingPlace& place) const;
@@ -97,6 +143,8 @@ class TNitEditGrids : public QObject {
   TGridView* cableView_ = nullptr;
   TGridView* terrestView_ = nullptr;
   TGridView* serviceView_ = nullptr;
+  TGridView* active_ = nullptr;
+  bool servicesPicked_ = false;  // the services selection is the user's
   bool hdChecked_ = false;
   TFindingMarks marks_;
 };

@@ -478,8 +478,17 @@ void TTableEditFrame::Connect() {
     UpdateVariantWidgets();
   });
   connect(u.btnChLists, &QPushButton::clicked, this, &TTableEditFrame::btnChListsClick);
-  connect(u.presets, &QButtonGroup::buttonClicked, this,
-          [this] { ui_->cbServiceOther->setEnabled(ui_->rbServiceOther->isChecked()); });
+  // A preset is the type of new services and, clicked with services selected, theirs.
+  u.grids->NewServiceType = [this] {
+    return SelectedServiceType(ui_->Preset(), static_cast<uint8_t>(ui_->cbServiceOther->currentData().toUInt()));
+  };
+  connect(u.presets, &QButtonGroup::buttonClicked, this, [this] {
+    ui_->cbServiceOther->setEnabled(ui_->rbServiceOther->isChecked());
+    ui_->grids->SetTypeOfSelectedServices(ui_->grids->NewServiceType());
+  });
+  connect(u.cbServiceOther, &QComboBox::activated, this, [this] {
+    if (ui_->rbServiceOther->isChecked()) ui_->grids->SetTypeOfSelectedServices(ui_->grids->NewServiceType());
+  });
 }
 
 // ---------------------------------------------------------------- public operations
@@ -719,23 +728,12 @@ void TTableEditFrame::btnChListsClick() {
   ui_->grids->ServiceModel()->Refresh();
 }
 
-void TTableEditFrame::AddStreamClick() {
-  editor_->AddStream();
-  FillStreams();
-}
+void TTableEditFrame::AddStreamClick() { ui_->grids->AddStream(); }
 
-void TTableEditFrame::DeleteStreamClick() {
-  if (DeleteFocusedStream(*editor_, FocusedStream())) FillStreams();
-}
+void TTableEditFrame::DeleteStreamClick() { ui_->grids->DeleteSelectedStreams(); }
 
-void TTableEditFrame::AddServiceClick() {
-  uint8_t type = SelectedServiceType(ui_->Preset(), static_cast<uint8_t>(ui_->cbServiceOther->currentData().toUInt()));
-  if (AddServiceToFocused(*editor_, FocusedStream(), type)) ui_->grids->ServiceAdded();
-}
+void TTableEditFrame::AddServiceClick() { ui_->grids->AddService(); }
 
-void TTableEditFrame::DeleteServiceClick() {
-  const int32_t service = FocusedService();
-  if (DeleteFocusedService(*editor_, FocusedStream(), service)) ui_->grids->ServiceRemoved(service);
-}
+void TTableEditFrame::DeleteServiceClick() { ui_->grids->DeleteSelectedServices(); }
 
 }  // namespace quillon
