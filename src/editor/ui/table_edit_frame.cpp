@@ -500,6 +500,7 @@ bool TTableEditFrame::Modified() const {
   return editor_->Modified();
 }
 QTabWidget* TTableEditFrame::PageControl1() const { return ui_->PageControl1; }
+TNitEditGrids& TTableEditFrame::Grids() const { return *ui_->grids; }
 
 bool TTableEditFrame::LoadConfiguration(TStream* stream, int fileVer, int prgVer) {
   bool ok = false;
@@ -681,8 +682,6 @@ void TTableEditFrame::UpdateEditButtons() {
 void TTableEditFrame::FillStreams() { ui_->grids->ShowStreams(); }
 
 int32_t TTableEditFrame::FocusedStream() const { return ui_->grids->FocusedStream(); }
-
-int32_t TTableEditFrame::FocusedService() const { return ui_->grids->FocusedService(); }
 
 void TTableEditFrame::ResetFieldFlags() {
   ui_->neNITVerNr->ResetUserModified();

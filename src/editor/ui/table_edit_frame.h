@@ -18,6 +18,7 @@ class QTimer;
 namespace quillon {
 
 class TStream;
+class TNitEditGrids;
 
 class TTableEditFrame : public QWidget {
   Q_OBJECT
@@ -65,6 +66,8 @@ class TTableEditFrame : public QWidget {
   std::function<void(const QString&)> StatusProc;  // export results and other notes
 
   QTabWidget* PageControl1() const;
+  // The grids of the NIT-Editor page, for the window's Bearbeiten menu.
+  TNitEditGrids& Grids() const;
   // Re-applies the texts of the active language.
   void UpdateStrings();
   // Shows the core's state in every widget and the preview, e.g. after the core was
@@ -94,7 +97,6 @@ class TTableEditFrame : public QWidget {
   void UpdateEditButtons();
   void FillStreams();
   int32_t FocusedStream() const;
-  int32_t FocusedService() const;
   void ResetFieldFlags();
 
   void rgNetworkTypeClick(int index);
