@@ -8,6 +8,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPushButton>
 #include <QLabel>
 #include <QScreen>
 #include <QTextBrowser>
@@ -81,6 +82,7 @@ constexpr char kFindingsColumns[] = "lvFindings.Columns";
 // The manual: its window's title and the page of the active language in the resources.
 constexpr char kManualTitle[] = "ManualForm.Caption";
 constexpr char kManualPage[] = "ManualForm.Page";
+constexpr char kManualClose[] = "ManualForm.Close";
 
 // The project file a drag carries: exactly one local file ending in .nip.
 std::optional<fs::path> DraggedProject(const QMimeData* mime) {
@@ -145,6 +147,7 @@ TMainForm::TMainForm(TProgramPaths paths, QWidget* parent, TLangDispatcher* disp
   lang_.Add(kFindingsColumns, "Stufe|Ort|Befund");
   lang_.Add(kManualTitle, "Quillon – Handbuch");
   lang_.Add(kManualPage, ":/manual/manual.de.html");
+  lang_.Add(kManualClose, "&Schließen");
   for (const TMessageRow<ProjectMsg>& row : kProjectMessageRows) lang_.Add(row.name, row.text);
   lang_.OnChange = [this] { UpdateStrings(); };
   UpdateStrings();
@@ -152,11 +155,11 @@ TMainForm::TMainForm(TProgramPaths paths, QWidget* parent, TLangDispatcher* disp
   SetBusy(true);
   FSettings.ActLangIdx = dispatcher_.ActiveIndex();
   LoadSettings();
-  PlaceWindow();
   SettingsChanged(FSettings);
   if (!project.empty()) session_.Open(project);
   // A file that is no project leaves the window as the settings would have started it.
   if (!session_.HasEditor() && FSettings.StartWithNew) session_.OpenEditor({});
+  PlaceWindow();
   ProjectChanged();
   SetBusy(false);
   setAcceptDrops(true);
@@ -301,9 +304,13 @@ void TMainForm::PlaceWindow() {
   // Where even the smallest window with the findings would not fit (a small or a 2×
   // scaled screen), they start hidden unless the settings say otherwise.
   fitFrameOnShow_ = true;
-  if (!available.isEmpty() && !HasSetting(session_.Paths(), kSettingsSection, kShowFindingsKey) &&
-      minimumSizeHint().height() > available.height())
-    aFindings->setChecked(false);
+  if (!available.isEmpty() && !HasSetting(session_.Paths(), kSettingsSection, kShowFindingsKey)) {
+    // The window's smallest height with an editor, also while none is open yet.
+    layout()->activate();
+    int least = minimumSizeHint().height();
+    if (!FTableFrame) least += TTableEditFrame(session_.Paths()).minimumSizeHint().height();
+    if (least > available.height()) aFindings->setChecked(false);
+  }
   SetClientSize(kClientSize);
   resize(FirstWindowSize(available.size(), size()));
   if (!available.isEmpty()) move(available.topLeft() + QPoint((available.width() - width()) / 2, 0));
@@ -426,7 +433,9 @@ void TMainForm::aManualExecute() {
     auto* browser = new QTextBrowser(window);
     browser->setObjectName("tbManual");
     browser->setOpenExternalLinks(true);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, window);
+    auto* buttons = new QDialogButtonBox(window);
+    QPushButton* close = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
+    close->setObjectName("btnClose");
     connect(buttons, &QDialogButtonBox::rejected, window, &QDialog::close);
     layout->addWidget(browser);
     layout->addWidget(buttons);
@@ -435,6 +444,7 @@ void TMainForm::aManualExecute() {
   }
   // Each time in the language active now.
   manual_->setWindowTitle(Text(kManualTitle));
+  manual_->findChild<QPushButton*>("btnClose")->setText(Text(kManualClose));
   auto* browser = manual_->findChild<QTextBrowser*>("tbManual");
   browser->setSource(QUrl("qrc" + Text(kManualPage)));
   manual_->show();

@@ -13,6 +13,7 @@
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
@@ -1004,6 +1005,7 @@ void MainFormTest::manualFollowsTheLanguage() {
   QCOMPARE(manual->windowTitle(), QString("Quillon – Handbuch"));
   QVERIFY2(text->toPlainText().contains("Abbrechen"), qPrintable(text->toPlainText().left(200)));
   QVERIFY(text->toPlainText().contains("Strg+Q"));
+  QCOMPARE(test::Child<QPushButton>(manual, "btnClose")->text(), QString("&Schließen"));
 
   TLangDispatcher::Instance().SwitchLanguage(2);
   form->aManual->trigger();
@@ -1011,6 +1013,9 @@ void MainFormTest::manualFollowsTheLanguage() {
   QCOMPARE(manual->windowTitle(), QString("Quillon – Manual"));
   QVERIFY(text->toPlainText().contains("Ctrl+Q"));
   QVERIFY(!text->toPlainText().contains("Strg"));
+  QCOMPARE(test::Child<QPushButton>(manual, "btnClose")->text(), QString("&Close"));
+  test::Click(manual, "btnClose");
+  QTRY_VERIFY(!form->ManualWindow());
   TLangDispatcher::Instance().SwitchLanguage(1);
 }
 
