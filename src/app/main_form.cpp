@@ -2,11 +2,16 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPushButton>
 #include <QLabel>
+#include <QScreen>
+#include <QTextBrowser>
 #include <QLayout>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -26,6 +31,9 @@
 #include "platform/text.h"
 #include "widgets/captions.h"
 #include "widgets/file_dialogs.h"
+
+// The manual's pages are in the program's resources (outside a namespace, as Qt wants).
+static void InitManualResources() { Q_INIT_RESOURCE(quillon); }
 
 namespace quillon {
 
@@ -58,6 +66,8 @@ constexpr TCaptionRow kCaptions[] = {
     {"aSettings", "Hint", "Programm Einstellungen"},
     {"aInfo", "Caption", "&Info"},
     {"aInfo", "Hint", "Programm Informationen"},
+    {"aManual", "Caption", "&Handbuch"},
+    {"aManual", "Hint", "Das Handbuch des Programms zeigen"},
 };
 
 constexpr char kOpenTitle[] = "OpenDialog1.Title";
@@ -69,6 +79,10 @@ constexpr char kImportFilter[] = "ImportDialog.Filter";
 constexpr char kFindingsTitle[] = "dwFindings.Caption";
 constexpr char kFindingsCounts[] = "dwFindings.CaptionCounts";
 constexpr char kFindingsColumns[] = "lvFindings.Columns";
+// The manual: its window's title and the page of the active language in the resources.
+constexpr char kManualTitle[] = "ManualForm.Caption";
+constexpr char kManualPage[] = "ManualForm.Page";
+constexpr char kManualClose[] = "ManualForm.Close";
 
 // The project file a drag carries: exactly one local file ending in .nip.
 std::optional<fs::path> DraggedProject(const QMimeData* mime) {
@@ -88,6 +102,20 @@ QAction* MakeAction(QObject* parent, const char* name, const char* theme, QStyle
 }
 
 }  // namespace
+
+QSize FirstWindowSize(QSize available, QSize designed) {
+  return available.isEmpty() ? designed : designed.boundedTo(available);
+}
+
+QRect FittedGeometry(QRect stored, QRect available) {
+  if (available.isEmpty()) return stored;
+  QRect fitted(stored.topLeft(), stored.size().boundedTo(available.size()));
+  if (fitted.right() > available.right()) fitted.moveRight(available.right());
+  if (fitted.bottom() > available.bottom()) fitted.moveBottom(available.bottom());
+  if (fitted.left() < available.left()) fitted.moveLeft(available.left());
+  if (fitted.top() < available.top()) fitted.moveTop(available.top());
+  return fitted;
+}
 
 TMainForm::TMainForm(TProgramPaths paths, QWidget* parent, TLangDispatcher* dispatcher, const fs::path& project)
     : QMainWindow(parent),
@@ -117,10 +145,12 @@ TMainForm::TMainForm(TProgramPaths paths, QWidget* parent, TLangDispatcher* disp
   lang_.Add(kFindingsTitle, "Befunde");
   lang_.Add(kFindingsCounts, "Befunde (%zu Fehler, %zu Warnung(en), %zu Hinweis(e))");
   lang_.Add(kFindingsColumns, "Stufe|Ort|Befund");
+  lang_.Add(kManualTitle, "Quillon – Handbuch");
+  lang_.Add(kManualPage, ":/manual/manual.de.html");
+  lang_.Add(kManualClose, "&Schließen");
   for (const TMessageRow<ProjectMsg>& row : kProjectMessageRows) lang_.Add(row.name, row.text);
   lang_.OnChange = [this] { UpdateStrings(); };
   UpdateStrings();
-  SetClientSize(kClientSize);
 
   SetBusy(true);
   FSettings.ActLangIdx = dispatcher_.ActiveIndex();
@@ -129,6 +159,7 @@ TMainForm::TMainForm(TProgramPaths paths, QWidget* parent, TLangDispatcher* disp
   if (!project.empty()) session_.Open(project);
   // A file that is no project leaves the window as the settings would have started it.
   if (!session_.HasEditor() && FSettings.StartWithNew) session_.OpenEditor({});
+  PlaceWindow();
   ProjectChanged();
   SetBusy(false);
   setAcceptDrops(true);
@@ -148,9 +179,17 @@ void TMainForm::BuildActions() {
   aFindings->setChecked(true);
   aSettings = MakeAction(this, "aSettings", "preferences-system", QStyle::SP_FileDialogDetailedView);
   aInfo = MakeAction(this, "aInfo", "help-about", QStyle::SP_MessageBoxInformation);
+  aManual = MakeAction(this, "aManual", "help-contents", QStyle::SP_DialogHelpButton);
   aNew->setShortcut(QKeySequence::New);
   aLoad->setShortcut(QKeySequence::Open);
   aSave->setShortcut(QKeySequence::Save);
+  aExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  aManual->setShortcut(QKeySequence::HelpContents);
+  for (int i = 0; i < kRecentFileCount; ++i) {
+    aRecent[i] = MakeAction(this, ("aRecent" + std::to_string(i + 1)).c_str(), nullptr, QStyle::SP_CustomBase);
+    aRecent[i]->setVisible(false);
+    connect(aRecent[i], &QAction::triggered, this, [this, i] { OpenRecent(static_cast<size_t>(i)); });
+  }
 
   connect(aNew, &QAction::triggered, this, &TMainForm::aNewExecute);
   connect(aLoad, &QAction::triggered, this, &TMainForm::aLoadExecute);
@@ -160,12 +199,15 @@ void TMainForm::BuildActions() {
   connect(aExit, &QAction::triggered, this, &QWidget::close);
   connect(aSettings, &QAction::triggered, this, &TMainForm::aSettingsExecute);
   connect(aInfo, &QAction::triggered, this, &TMainForm::aInfoExecute);
+  connect(aManual, &QAction::triggered, this, &TMainForm::aManualExecute);
 }
 
 void TMainForm::BuildMenusAndToolBar() {
   miFile = menuBar()->addMenu(QString());
   miFile->setObjectName("miFile");
   miFile->addActions({aNew, aLoad, aImport, aSave, aSaveAs});
+  aRecentSeparator = miFile->addSeparator();
+  for (QAction* recent : aRecent) miFile->addAction(recent);
   miFile->addSeparator();
   miFile->addAction(aExit);
   miView = menuBar()->addMenu(QString());
@@ -176,7 +218,7 @@ void TMainForm::BuildMenusAndToolBar() {
   miExtras->addAction(aSettings);
   miHelp = menuBar()->addMenu(QString());
   miHelp->setObjectName("miHelp");
-  miHelp->addAction(aInfo);
+  miHelp->addActions({aManual, aInfo});
 
   ToolBar1 = addToolBar(QString());
   ToolBar1->setObjectName("ToolBar1");
@@ -249,6 +291,82 @@ void TMainForm::SetClientSize(QSize size) {
   resize(this->size() + (size - pnClient->size()));
 }
 
+void TMainForm::PlaceWindow() {
+  const QRect available = screen() ? screen()->availableGeometry() : QRect();
+  if (const std::optional<TWindowGeometry> stored = LoadWindowGeometry(session_.Paths())) {
+    const QRect place = FittedGeometry(QRect(stored->X, stored->Y, stored->Width, stored->Height), available);
+    move(place.topLeft());
+    resize(place.size());
+    if (stored->Maximized) setWindowState(windowState() | Qt::WindowMaximized);
+    return;
+  }
+  // The editor's designed size with the findings below it, as far as the screen allows.
+  // Where even the smallest window with the findings would not fit (a small or a 2×
+  // scaled screen), they start hidden unless the settings say otherwise.
+  fitFrameOnShow_ = true;
+  if (!available.isEmpty() && !HasSetting(session_.Paths(), kSettingsSection, kShowFindingsKey)) {
+    // The window's smallest height with an editor, also while none is open yet.
+    layout()->activate();
+    int least = minimumSizeHint().height();
+    if (!FTableFrame) least += TTableEditFrame(session_.Paths()).minimumSizeHint().height();
+    if (least > available.height()) aFindings->setChecked(false);
+  }
+  SetClientSize(kClientSize);
+  resize(FirstWindowSize(available.size(), size()));
+  if (!available.isEmpty()) move(available.topLeft() + QPoint((available.width() - width()) / 2, 0));
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!fitFrameOnShow_) return;
+  fitFrameOnShow_ = false;
+  // The window manager's frame is known only now: the whole window goes on the screen.
+  const QRect available = screen() ? screen()->availableGeometry() : QRect();
+  const QRect frame = frameGeometry();
+  if (available.isEmpty() || available.contains(frame)) return;
+  const QRect fitted = FittedGeometry(frame, available);
+  resize(size() - (frame.size() - fitted.size()));
+  move(fitted.topLeft());
+}
+
+void TMainForm::SaveWindowPlace() {
+  // A maximized window keeps the place it returns to.
+  const QRect normal = isMaximized() || isFullScreen() ? normalGeometry() : QRect(pos(), size());
+  try {
+    SaveWindowGeometry(session_.Paths(),
+                       {normal.x(), normal.y(), normal.width(), normal.height(), isMaximized()});
+    SaveShowFindings(session_.Paths(), !dwFindings->isHidden());
+  } catch (const QuillonError& e) {
+    Dialogs().Show(DialogKind::ErrorCancel, e.what());
+  }
+}
+
+void TMainForm::UpdateTitle() {
+  if (!session_.HasEditor()) {
+    setWindowTitle(kCaption);
+    setWindowModified(false);
+    return;
+  }
+  const QString name = QString::fromStdString(session_.CurrentProject().filename().string());
+  // "[*]" is where Qt shows the changed mark while the window is modified.
+  setWindowTitle(QString(name).replace("[*]", "[*][*]") + "[*] – " + kCaption);
+  setWindowModified(EditorModified());
+}
+
+void TMainForm::UpdateRecentMenu() {
+  for (size_t i = 0; i < std::size(aRecent); ++i) {
+    QAction* action = aRecent[i];
+    action->setVisible(i < recent_.size());
+    if (i >= recent_.size()) continue;
+    const QString file = QString::fromStdString(recent_[i].string());
+    QString name = QString::fromStdString(recent_[i].filename().string());
+    action->setText(QString("&%1 %2").arg(i + 1).arg(name.replace('&', "&&")));
+    action->setToolTip(file);
+    action->setStatusTip(file);
+  }
+  aRecentSeparator->setVisible(!recent_.empty());
+}
+
 void TMainForm::UpdateStrings() {
   ApplyCaptions(this, lang_, kCaptions);
   lvFindings->SetHeaders(Text(kFindingsColumns).split('|'));
@@ -261,7 +379,12 @@ void TMainForm::UpdateStrings() {
 
 QString TMainForm::Text(const char* key) const { return QString::fromStdString(lang_.Text(key)); }
 
-void TMainForm::LoadSettings() { FSettings.StartWithNew = LoadStartWithNew(session_.Paths()); }
+void TMainForm::LoadSettings() {
+  FSettings.StartWithNew = LoadStartWithNew(session_.Paths());
+  aFindings->setChecked(LoadShowFindings(session_.Paths()));
+  recent_ = LoadRecentFiles(session_.Paths());
+  UpdateRecentMenu();
+}
 
 void TMainForm::SaveSettings() {
   try {
@@ -300,6 +423,42 @@ void TMainForm::aSettingsExecute() {
 
 void TMainForm::aInfoExecute() { TZaremSplash_01::ShowInfoBox(paths_, this); }
 
+void TMainForm::aManualExecute() {
+  InitManualResources();
+  if (!manual_) {
+    auto* window = new QDialog(this);
+    window->setObjectName("ManualForm");
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(window);
+    auto* browser = new QTextBrowser(window);
+    browser->setObjectName("tbManual");
+    browser->setOpenExternalLinks(true);
+    auto* buttons = new QDialogButtonBox(window);
+    QPushButton* close = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
+    close->setObjectName("btnClose");
+    connect(buttons, &QDialogButtonBox::rejected, window, &QDialog::close);
+    layout->addWidget(browser);
+    layout->addWidget(buttons);
+    window->resize(QSize(560, 480).boundedTo(screen() ? screen()->availableGeometry().size() : QSize(560, 480)));
+    manual_ = window;
+  }
+  // Each time in the language active now.
+  manual_->setWindowTitle(Text(kManualTitle));
+  manual_->findChild<QPushButton*>("btnClose")->setText(Text(kManualClose));
+  auto* browser = manual_->findChild<QTextBrowser*>("tbManual");
+  browser->setSource(QUrl("qrc" + Text(kManualPage)));
+  manual_->show();
+  manual_->raise();
+  manual_->activateWindow();
+}
+
+void TMainForm::OpenRecent(size_t index) {
+  if (index >= recent_.size()) return;
+  // A copy: opening changes the list.
+  const fs::path file = recent_[index];
+  if (session_.Open(file)) SettingsChanged(FSettings);
+}
+
 void TMainForm::TableFrameClose() {
   // Runs after the panel's button handler has returned: closing destroys the panel.
   QTimer::singleShot(0, this, [this] { session_.Close(); });
@@ -307,10 +466,12 @@ void TMainForm::TableFrameClose() {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   SaveSettings();
-  if (session_.Close())
-    event->accept();
-  else
-    event->ignore();  // the user wanted the project kept and it was not saved
+  if (!session_.Close()) {
+    event->ignore();  // cancelled, or the user wanted the project kept and it was not saved
+    return;
+  }
+  SaveWindowPlace();
+  event->accept();
 }
 
 // The moves that follow inherit the answer.
@@ -335,12 +496,13 @@ bool TMainForm::CreateEditor() {
   try {
     auto* frame = new TTableEditFrame(session_.Paths());
     frame->setObjectName("TableFrame");
+    // The window keeps its size: the user's, or the first window's.
     pnClient->layout()->addWidget(frame);
-    SetClientSize(TTableEditFrame::kDesignedClientSize);
     frame->PageControl1()->setCurrentIndex(0);
     frame->CloseProc = [this] { TableFrameClose(); };
     frame->StatusProc = [this](const QString& msg) { SetStatusText(msg); };
     connect(frame, &TTableEditFrame::FindingsChanged, this, &TMainForm::ShowFindings);
+    connect(frame, &TTableEditFrame::ProjectEdited, this, &TMainForm::UpdateTitle);
     frame->show();
     FTableFrame = frame;
     ShowFindings();
@@ -406,6 +568,26 @@ void TMainForm::ProjectChanged() {
   pnProject->setToolTip(QString::fromStdString(name.Hint));
   aSave->setEnabled(session_.HasEditor());
   aSaveAs->setEnabled(session_.HasEditor());
+  UpdateTitle();
+}
+
+void TMainForm::SetStatus(const std::string& text) { SetStatusText(QString::fromStdString(text)); }
+
+void TMainForm::ProjectFileUsed(const fs::path& file, bool ok) {
+  if (ok) {
+    recent_ = WithRecentFile(std::move(recent_), file);
+  } else {
+    // A file that cannot be read is no longer offered.
+    const auto gone = std::remove(recent_.begin(), recent_.end(), file);
+    if (gone == recent_.end()) return;
+    recent_.erase(gone, recent_.end());
+  }
+  UpdateRecentMenu();
+  try {
+    SaveRecentFiles(session_.Paths(), recent_);
+  } catch (const QuillonError& e) {
+    Dialogs().Show(DialogKind::ErrorCancel, e.what());
+  }
 }
 
 void TMainForm::SetBusy(bool busy) {

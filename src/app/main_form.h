@@ -2,6 +2,7 @@
 // The main window: actions, menus, tool bar and the two-panel status bar around at most
 // one editor panel. The project lifecycle itself is TProjectSession's; this window
 // supplies the panel and the file dialogs to it.
+#include <QDialog>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -15,6 +16,13 @@ class QMenu;
 class QToolBar;
 
 namespace quillon {
+
+// The first window's size, with no geometry stored: the designed size as far as the
+// screen's available area (device-independent pixels, so 2× scaling halves it) allows.
+QSize FirstWindowSize(QSize available, QSize designed);
+// A stored window geometry moved and shrunk into the available area, so that a window
+// closed on a larger or a detached screen comes back whole on this one.
+QRect FittedGeometry(QRect stored, QRect available);
 
 class TFindingsList;
 class TTableEditFrame;
@@ -39,7 +47,11 @@ class TMainForm : public QMainWindow, private IProjectHost {
   QAction* aExit;
   QAction* aFindings;  // shows or hides the findings
   QAction* aSettings;
+  QAction* aManual;  // the manual of the active language
   QAction* aInfo;
+  // Datei: the last projects opened or saved, newest first ("&1 name"); hidden when unused.
+  QAction* aRecent[kRecentFileCount];
+  QAction* aRecentSeparator;
   QMenu* miFile;
   QMenu* miView;
   QMenu* miExtras;
@@ -63,6 +75,10 @@ class TMainForm : public QMainWindow, private IProjectHost {
   // Re-reads the texts that depend on the language: the unnamed default name among them.
   void UpdateStrings();
   void SetStatusText(const QString& msg);
+  // The projects of the Datei menu, newest first.
+  const std::vector<std::filesystem::path>& RecentFiles() const { return recent_; }
+  // The manual's window while it shows, else nullptr.
+  QDialog* ManualWindow() const { return manual_; }
 
   static constexpr QSize kClientSize{630, 609};
   static constexpr int kNamePanelWidth = 200;
@@ -71,6 +87,7 @@ class TMainForm : public QMainWindow, private IProjectHost {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   // A single .nip file dropped onto the window opens, after the save question; anything
   // else is not taken.
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -84,6 +101,12 @@ class TMainForm : public QMainWindow, private IProjectHost {
   // The open project's findings in the list and the counts in the dock's title.
   void ShowFindings();
   void SetClientSize(QSize size);
+  // The stored geometry, else the designed size fitted to the screen.
+  void PlaceWindow();
+  void SaveWindowPlace();
+  // The title: the project's name with the changed mark, then the program.
+  void UpdateTitle();
+  void UpdateRecentMenu();
   void LoadSettings();
   void SaveSettings();
   QString Text(const char* key) const;
@@ -97,6 +120,8 @@ class TMainForm : public QMainWindow, private IProjectHost {
   void aSaveAsExecute();
   void aSettingsExecute();
   void aInfoExecute();
+  void aManualExecute();
+  void OpenRecent(size_t index);
   void TableFrameClose();
 
   // IProjectHost
@@ -111,6 +136,8 @@ class TMainForm : public QMainWindow, private IProjectHost {
   std::optional<std::filesystem::path> AskImportFileName(const std::filesystem::path& folder) override;
   void ProjectChanged() override;
   void SetBusy(bool busy) override;
+  void SetStatus(const std::string& text) override;
+  void ProjectFileUsed(const std::filesystem::path& file, bool ok) override;
 
   TProgramPaths paths_;
   TLangDispatcher& dispatcher_;
@@ -121,6 +148,9 @@ class TMainForm : public QMainWindow, private IProjectHost {
   QWidget* pnClient;
   QLabel* pnProject;
   QLabel* pnStatus;
+  std::vector<std::filesystem::path> recent_;
+  QPointer<QDialog> manual_;
+  bool fitFrameOnShow_ = false;  // the first window, placed without a stored geometry
 };
 
 }  // namespace quillon

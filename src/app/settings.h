@@ -4,7 +4,9 @@
 // windows call these, the tests call them without a window.
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/paths.h"
 
@@ -25,6 +27,11 @@ inline constexpr char kOpenNewOnStartKey[] = "OpenNewOnStart";
 inline constexpr char kLanguageSection[] = "LANGUAGE";
 inline constexpr char kActiveIdxKey[] = "ActiveIdx";
 inline constexpr char kSplashSection[] = "SPLASH";
+inline constexpr char kWindowGeometryKey[] = "WindowGeometry";
+inline constexpr char kShowFindingsKey[] = "ShowFindings";
+// "RecentFile1" (the newest) to "RecentFile4".
+inline constexpr char kRecentFileKey[] = "RecentFile";
+inline constexpr int kRecentFileCount = 4;
 
 // A settings value as an integer: decimal, or hexadecimal after "0x"; surrounding
 // blanks allowed. Anything else (empty, trailing characters, out of range) is the default.
@@ -37,12 +44,45 @@ int ReadSettingInteger(const TProgramPaths& paths, const char* section, const ch
 bool ReadSettingBool(const TProgramPaths& paths, const char* section, const char* key, bool defaultValue);
 std::string ReadSettingString(const TProgramPaths& paths, const char* section, const char* key,
                               const std::string& defaultValue);
+// Whether the file has the key at all, with any value.
+bool HasSetting(const TProgramPaths& paths, const char* section, const char* key);
 void WriteSettingInteger(const TProgramPaths& paths, const char* section, const char* key, int value);
 void WriteSettingBool(const TProgramPaths& paths, const char* section, const char* key, bool value);
+void WriteSettingString(const TProgramPaths& paths, const char* section, const char* key, const std::string& value);
 
 // "OpenNewOnStart" of section "SETTINGS".
 bool LoadStartWithNew(const TProgramPaths& paths);
 void SaveStartWithNew(const TProgramPaths& paths, bool value);
+
+// The main window's place on the desktop (of its frame, in device-independent pixels),
+// kept as "x,y,width,height,maximized" under "WindowGeometry" of section "SETTINGS".
+struct TWindowGeometry {
+  int X = 0;
+  int Y = 0;
+  int Width = 0;
+  int Height = 0;
+  bool Maximized = false;
+
+  bool operator==(const TWindowGeometry&) const = default;
+};
+// Nullopt for anything but five integers with a positive width and height and 0 or 1 last.
+std::optional<TWindowGeometry> ParseWindowGeometry(const std::string& text);
+std::string WindowGeometryText(const TWindowGeometry& geometry);
+std::optional<TWindowGeometry> LoadWindowGeometry(const TProgramPaths& paths);
+void SaveWindowGeometry(const TProgramPaths& paths, const TWindowGeometry& geometry);
+
+// "ShowFindings" of section "SETTINGS": whether the findings show below the editor. Without
+// the key the main window decides by the screen's size.
+bool LoadShowFindings(const TProgramPaths& paths);
+void SaveShowFindings(const TProgramPaths& paths, bool value);
+
+// The projects last opened or saved, newest first, at most kRecentFileCount: "RecentFile1"
+// to "RecentFile4" of section "SETTINGS". Empty entries are left out.
+std::vector<std::filesystem::path> LoadRecentFiles(const TProgramPaths& paths);
+void SaveRecentFiles(const TProgramPaths& paths, const std::vector<std::filesystem::path>& files);
+// `files` with `file` first (moved there when it was in the list), cut to kRecentFileCount.
+std::vector<std::filesystem::path> WithRecentFile(std::vector<std::filesystem::path> files,
+                                                  const std::filesystem::path& file);
 
 // Section "SPLASH": read by the splash window, never written.
 struct TSplashSettings {

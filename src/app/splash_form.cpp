@@ -36,6 +36,10 @@ constexpr std::pair<const char*, const char*> kHeadings[] = {
     {"sComments", "Kommentar"},               {"sBuildFlags", "Build-Flags"},
     {"sInternalName", "Interner Name"},       {"sContact", "Kontakt"},
 };
+// The version information's own texts, in the active language as well; the German ones
+// are the program's version information.
+constexpr char kFileDescription[] = "vFileDescription";
+constexpr char kComments[] = "vComments";
 
 QLabel* MakeLabel(QWidget* parent, const char* name, int pixelSize, bool bold, QRect geometry,
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
@@ -127,6 +131,8 @@ TZaremSplash_01::TZaremSplash_01(const TProgramPaths& paths, bool closeTimer, QW
 
   AddCaptions(lang_, kCaptions);
   for (const auto& [key, german] : kHeadings) lang_.Add(key, german);
+  lang_.Add(kFileDescription, ProgramVersionInfo().FileDescription);
+  lang_.Add(kComments, ProgramVersionInfo().Comments);
   // The labels follow a language switch only once the window is complete.
   lang_.OnChange = [this] {
     if (created_) UpdateStrings();
@@ -145,7 +151,9 @@ void TZaremSplash_01::UpdateStrings() {
 }
 
 std::vector<QString> TZaremSplash_01::InfoLines() const {
-  const TVersionInfo& v = ProgramVersionInfo();
+  TVersionInfo v = ProgramVersionInfo();
+  v.FileDescription = lang_.Text(kFileDescription);
+  v.Comments = lang_.Text(kComments);
   const std::pair<const char*, const std::string*> entries[] = {
       {"sFileDescription", &v.FileDescription}, {"sProductName", &v.ProductName},
       {"sFileVersion", &v.FileVersion},         {"sProductVersion", &v.ProductVersion},

@@ -63,9 +63,14 @@ fs::path TProjectSession::DialogFolder() const {
 
 bool TProjectSession::QuerySave() {
   if (!hasEditor_ || !host_.EditorModified()) return true;
-  if (Dialogs().Show(DialogKind::QuestionYesNo, messages_.Text(ProjectMsg::strsAskForSaving)) != DialogAnswer::Yes)
-    return true;
-  return Save();
+  switch (Dialogs().Show(DialogKind::QuestionYesNoCancel, messages_.Text(ProjectMsg::strsAskForSaving))) {
+    case DialogAnswer::Yes:
+      return Save();
+    case DialogAnswer::No:
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool TProjectSession::New() {
@@ -83,11 +88,9 @@ bool TProjectSession::Open() {
 bool TProjectSession::Open(const fs::path& name) { return QuerySave() && OpenChosen(name); }
 
 bool TProjectSession::OpenChosen(const fs::path& name) {
+  // A file that is no project, or cannot be read at all, is one more unreadable file:
+  // the load names it and leaves an empty, unnamed project.
   TBusyScope busy(host_);
-  if (!IsNitProjectFile(name)) {
-    ShowError(messages_.Text(ProjectMsg::strsNoNitProjFile));
-    return false;
-  }
   CloseEditor();
   return OpenEditor(name) && !Unnamed();
 }
@@ -143,13 +146,18 @@ bool TProjectSession::OpenEditor(const fs::path& name) {
           [this](TStream& stream, int fileVer, int prgVer) { host_.LoadEditorBlock(stream, fileVer, prgVer); }, file,
           messages_);
       current_ = file;
+      host_.ProjectFileUsed(file, true);
       if (!loaded.Warning.empty()) Dialogs().Show(DialogKind::Warning, loaded.Warning);
     } catch (const ProjectFileError& e) {
       ShowError(e.what());  // names the file and the reason; the editor keeps its empty project
+      host_.ProjectFileUsed(file, false);
     } catch (const std::exception& e) {
       ShowError(Format("\"%s\": %s", file.c_str(), e.what()));
+      host_.ProjectFileUsed(file, false);
     }
   }
+  // What the status bar said was about the project before.
+  host_.SetStatus({});
   Changed();
   return hasEditor_;
 }
@@ -157,6 +165,7 @@ bool TProjectSession::OpenEditor(const fs::path& name) {
 void TProjectSession::CloseEditor() {
   if (hasEditor_) host_.DestroyEditor();
   hasEditor_ = false;
+  host_.SetStatus({});
   Changed();
 }
 
@@ -195,6 +204,8 @@ bool TProjectSession::SaveTo(const fs::path& name) {
     return false;
   }
   current_ = file;
+  host_.ProjectFileUsed(file, true);
+  host_.SetStatus(Format(Msg(SessionMsg::Saved), file.filename().string().c_str()));
   Changed();
   return true;
 }

@@ -29,6 +29,7 @@ enum class SessionMsg {
   MoreWarnings, // how many more
   NotImported,  // the capture, the reason
   NoCapture,    // the file
+  Saved,        // the file's name, for the status bar
 };
 
 inline constexpr TMessageRow<SessionMsg> kSessionMessageRows[] = {
@@ -40,6 +41,7 @@ inline constexpr TMessageRow<SessionMsg> kSessionMessageRows[] = {
     {SessionMsg::NoCapture, "NoCapture",
      "„%s“ ist keine NIT-Aufnahme. Importiert werden Transportstrom-Pakete (.ts), Sections (.bin) und "
      "Head-End-Dateien (.nit)."},
+    {SessionMsg::Saved, "Saved", "„%s“ gespeichert"},
 };
 using TSessionMessages = TMessageTable<SessionMsg, kSessionMessageRows>;
 
@@ -75,6 +77,10 @@ class IProjectHost {
   virtual void ProjectChanged() = 0;
   // Around reading and writing project files.
   virtual void SetBusy(bool busy) { (void)busy; }
+  // The status bar's text: what was done last; empty clears it.
+  virtual void SetStatus(const std::string& text) { (void)text; }
+  // A project file was read or written (`ok`), or could not be read: for the recent files.
+  virtual void ProjectFileUsed(const std::filesystem::path& file, bool ok) { (void)file, (void)ok; }
 };
 
 class TProjectSession {
@@ -110,7 +116,9 @@ class TProjectSession {
   bool Save();
   // Save As: asks for the file (always when `askAlways`, else only for an unnamed project).
   bool SaveAs(bool askAlways = true);
-  // True when there is nothing to save, the user declined, or the project was saved.
+  // The save question, Ja/Nein/Abbrechen: true when there is nothing to save, the user
+  // answered Nein, or the project was saved; false on Abbrechen (also Escape or closing
+  // the box) and when the save was cancelled or failed.
   bool QuerySave();
 
   // A new editor holding the project in `name` (an empty unnamed project when `name` is

@@ -98,7 +98,8 @@ std::unique_ptr<TMainForm> ImportFindingsTest::Start() {
 
 int ImportFindingsTest::Questions() const {
   int n = 0;
-  for (const auto& box : app_->dialogs.shown) n += box.kind == DialogKind::QuestionYesNo && box.text == kAskForSaving;
+  for (const auto& box : app_->dialogs.shown)
+    n += box.kind == DialogKind::QuestionYesNoCancel && box.text == kAskForSaving;
   return n;
 }
 

@@ -10,12 +10,20 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QProcess>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
 #include <memory>
 
 #include "app/main_form.h"
+#include "app/qt_dialogs.h"
 #include "editor/nit_editor.h"
 #include "store/project_file.h"
 #include "editor/ui/table_edit_frame.h"
@@ -40,6 +48,15 @@ QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
 // A status-bar name as the program shows it: "..", the platform's separator, the rest.
 QString Shown(const fs::path& rel) { return Q(fs::path("..") / rel); }
 
+// The error box of a file that is no project: named like every file that cannot be read.
+QString NoProjectBox(const fs::path& file) { return QString("\"%1\": %2").arg(Q(file), kNoProject); }
+
+// The title as the window manager shows it: Qt puts the changed mark in place of "[*]".
+QString ShownTitle(const QWidget* window) {
+  QString title = window->windowTitle();
+  return title.replace("[*]", window->isWindowModified() ? "*" : "");
+}
+
 }  // namespace
 
 class MainFormTest : public QObject {
@@ -60,6 +77,10 @@ class MainFormTest : public QObject {
   void saveAndSaveAs();
   void saveQuestion_data();
   void saveQuestion();
+  void saveQuestionInTheRealBox_data();
+  void saveQuestionInTheRealBox();
+  void statusBarTellsWhatWasDone();
+  void titleShowsTheChangedMark();
   void openErrors_data();
   void openErrors();
   void dragAcceptsOneProjectFile_data();
@@ -67,6 +88,16 @@ class MainFormTest : public QObject {
   void dropOpensTheProject_data();
   void dropOpensTheProject();
   void dropOfAnythingElseChangesNothing();
+  void recentProjects();
+  void recentProjectThatIsGone();
+  void exitByKey();
+  void firstWindowSize_data();
+  void firstWindowSize();
+  void fittedGeometry_data();
+  void fittedGeometry();
+  void geometryIsKept();
+  void newAndOpenKeepTheWindowSize();
+  void manualFollowsTheLanguage();
   void languageSwitch_data();
   void languageSwitch();
   void languageSwitchKeepsTheProjectUnnamed();
@@ -110,7 +141,7 @@ std::u16string MainFormTest::NetworkNameIn(const fs::path& file) {
 int MainFormTest::Questions() const {
   int n = 0;
   for (const auto& box : app_->dialogs.shown)
-    if (box.kind == DialogKind::QuestionYesNo && box.text == kAskForSaving) ++n;
+    if (box.kind == DialogKind::QuestionYesNoCancel && box.text == kAskForSaving) ++n;
   return n;
 }
 
@@ -159,8 +190,14 @@ void MainFormTest::startWithOrWithoutProject() {
   QCOMPARE(QString::fromStdString(app_->Setting("SETTINGS", "OpenNewOnStart")), written);
   if (project) {
     QCOMPARE(form.TableFrame()->PageControl1()->currentIndex(), 0);
-    QCOMPARE(form.ClientArea()->size(), TTableEditFrame::kDesignedClientSize);
   }
+  // The designed size as far as the screen's available area allows; the whole window on it.
+  const QRect available = form.screen()->availableGeometry();
+  QVERIFY2(available.contains(form.frameGeometry()), qPrintable(QString("%1x%2+%3+%4").arg(form.frameGeometry().width())
+                                                                   .arg(form.frameGeometry().height())
+                                                                   .arg(form.frameGeometry().x())
+                                                                   .arg(form.frameGeometry().y())));
+  QCOMPARE(form.ClientArea()->width(), TTableEditFrame::kDesignedClientSize.width());
 
   // Nothing to save: closing asks nothing.
   QVERIFY(form.close());
@@ -176,9 +213,12 @@ void MainFormTest::startWithAFile_data() {
 
   QTest::newRow("project") << false << "" << "" << "given";
   QTest::newRow("project wins over OpenNewOnStart") << true << "" << "" << "given";
-  QTest::newRow("no project") << false << "text" << kNoProject << "";
+  // A file that is no project or is missing is one more file that cannot be read.
+  QTest::newRow("no project") << false << "text" << kNoProject << "unnamed";
   QTest::newRow("no project, OpenNewOnStart") << true << "text" << kNoProject << "unnamed";
-  QTest::newRow("missing, OpenNewOnStart") << true << "missing" << kNoProject << "unnamed";
+  QTest::newRow("missing") << false << "missing" << "given.nip“ kann nicht geöffnet werden" << "unnamed";
+  QTest::newRow("missing, OpenNewOnStart") << true << "missing" << "given.nip“ kann nicht geöffnet werden"
+                                           << "unnamed";
   QTest::newRow("damaged") << false << "truncated" << "given.nip" << "unnamed";
 }
 
@@ -199,6 +239,7 @@ void MainFormTest::startWithAFile() {
   } else {
     QCOMPARE(boxes.size(), 1);  // the box Datei → Öffnen shows for the same file
     QVERIFY2(boxes[0].contains(box), qPrintable(boxes[0]));
+    QVERIFY2(boxes[0].contains(Q(file)), qPrintable(boxes[0]));
   }
   QCOMPARE(form.TableFrame() != nullptr, !project.isEmpty());
   QCOMPARE(form.aSave->isEnabled(), !project.isEmpty());
@@ -241,6 +282,7 @@ void MainFormTest::actions_data() {
                              << "Liste der Befunde der Projektprüfung zeigen oder verbergen" << false;
   QTest::newRow("aSettings") << "aSettings" << "&Extras" << "&Optionen..." << "Programm Einstellungen" << true;
   QTest::newRow("aInfo") << "aInfo" << "&Hilfe" << "&Info" << "Programm Informationen" << true;
+  QTest::newRow("aManual") << "aManual" << "&Hilfe" << "&Handbuch" << "Das Handbuch des Programms zeigen" << true;
 }
 
 void MainFormTest::actions() {
@@ -275,14 +317,17 @@ QStringList Names(const QList<QAction*>& actions) {
 
 void MainFormTest::menusToolBarAndStatusBar() {
   auto form = StartWithProject();
-  QCOMPARE(form->windowTitle(), QString("Zarem  Quillon"));
+  QCOMPARE(ShownTitle(form.get()), QString("Unbenannt.nip – Zarem  Quillon"));
   QCOMPARE(Names(form->menuBar()->actions()), (QStringList{"miFile", "miView", "miExtras", "miHelp"}));
   QCOMPARE(form->miFile->title(), QString("&Datei"));
   QCOMPARE(form->miView->title(), QString("&Ansicht"));
   QCOMPARE(form->miExtras->title(), QString("&Extras"));
   QCOMPARE(form->miHelp->title(), QString("&Hilfe"));
-  QCOMPARE(Names(form->miFile->actions()),
-           (QStringList{"aNew", "aLoad", "aImport", "aSave", "aSaveAs", "|", "aExit"}));
+  QCOMPARE(Names(form->miFile->actions()), (QStringList{"aNew", "aLoad", "aImport", "aSave", "aSaveAs", "|", "aRecent1",
+                                                       "aRecent2", "aRecent3", "aRecent4", "|", "aExit"}));
+  QCOMPARE(Names(form->miHelp->actions()), (QStringList{"aManual", "aInfo"}));
+  QCOMPARE(form->aExit->shortcut(), QKeySequence("Ctrl+Q"));
+  QCOMPARE(form->aManual->shortcut(), QKeySequence(QKeySequence::HelpContents));
   QCOMPARE(Names(form->miView->actions()), QStringList{"aFindings"});
   QCOMPARE(Names(form->ToolBar1->actions()),
            (QStringList{"aExit", "|", "aNew", "aLoad", "aSave", "|", "aSettings", "|", "aInfo"}));
@@ -382,7 +427,7 @@ void MainFormTest::saveQuestion_data() {
   QTest::addColumn<QString>("operation");  // new, open, close, exit
   QTest::addColumn<bool>("named");         // saved as Data/a.nip before the change
   QTest::addColumn<bool>("modified");
-  QTest::addColumn<QString>("answer");      // to the save question: yes, no, or "" (none asked)
+  QTest::addColumn<QString>("answer");      // to the save question: yes, no, cancel, or "" (none asked)
   QTest::addColumn<QString>("saveDialog");  // the save dialog's answer, relative; "" cancels
   QTest::addColumn<QString>("savedTo");     // the file that then holds the change; "" none
   QTest::addColumn<bool>("proceeds");
@@ -406,6 +451,12 @@ void MainFormTest::saveQuestion_data() {
   QTest::newRow("exit, Yes, save fails") << "exit" << false << true << "yes" << "missing/s.nip" << "" << false;
   QTest::newRow("exit, Yes, saved") << "exit" << false << true << "yes" << "Data/s.nip" << "Data/s.nip" << true;
   QTest::newRow("exit, No") << "exit" << false << true << "no" << "" << "" << true;
+  // Abbrechen (Escape and closing the box answer the same) keeps everything as it was.
+  QTest::newRow("new, Abbrechen") << "new" << true << true << "cancel" << "" << "" << false;
+  QTest::newRow("open, Abbrechen") << "open" << false << true << "cancel" << "" << "" << false;
+  QTest::newRow("import, Abbrechen") << "import" << true << true << "cancel" << "" << "" << false;
+  QTest::newRow("close, Abbrechen") << "close" << true << true << "cancel" << "" << "" << false;
+  QTest::newRow("exit, Abbrechen") << "exit" << false << true << "cancel" << "" << "" << false;
 }
 
 void MainFormTest::saveQuestion() {
@@ -433,12 +484,14 @@ void MainFormTest::saveQuestion() {
   app_->dialogs.Clear();
   if (answer == "yes") app_->dialogs.answers = {DialogAnswer::Yes};
   if (answer == "no") app_->dialogs.answers = {DialogAnswer::No};
+  if (answer == "cancel") app_->dialogs.answers = {DialogAnswer::Cancel};
   const bool savesAs = answer == "yes" && !named;
   if (savesAs) app_->files.answers.push_back(saveDialog.isEmpty() ? "" : Q(app_->dir / saveDialog.toStdString()));
   if (operation == "open") app_->files.answers.push_back(Q(other));
 
   if (operation == "new") form->aNew->trigger();
   if (operation == "open") form->aLoad->trigger();
+  if (operation == "import") form->aImport->trigger();
   if (operation == "close") {
     test::Click(frame, "sbClose");
     QTest::qWait(20);
@@ -478,14 +531,131 @@ void MainFormTest::saveQuestion() {
   if (operation == "exit") QVERIFY(!form->isVisible());
 }
 
+// The box as the user sees it: Escape or the box's close button answer Abbrechen.
+void MainFormTest::saveQuestionInTheRealBox_data() {
+  QTest::addColumn<QString>("operation");  // new, exit
+  QTest::addColumn<QString>("press");      // "Escape", "close" (the box's close button) or a caption
+  QTest::addColumn<bool>("proceeds");
+
+  QTest::newRow("new, Escape") << "new" << "Escape" << false;
+  QTest::newRow("new, box closed") << "new" << "close" << false;
+  QTest::newRow("new, Abbrechen") << "new" << "Abbrechen" << false;
+  QTest::newRow("new, Nein") << "new" << "&Nein" << true;
+  QTest::newRow("exit, Escape") << "exit" << "Escape" << false;
+  QTest::newRow("exit, box closed") << "exit" << "close" << false;
+  QTest::newRow("exit, Nein") << "exit" << "&Nein" << true;
+}
+
+void MainFormTest::saveQuestionInTheRealBox() {
+  QFETCH(QString, operation);
+  QFETCH(QString, press);
+  QFETCH(bool, proceeds);
+  auto form = StartWithProject();
+  QPointer<TTableEditFrame> frame = form->TableFrame();
+  test::TypeInto(test::Child<QLineEdit>(frame, "edtNetworkName"), "Geändert");
+  QVERIFY(frame->Modified());
+
+  TQtDialogs real;
+  ScopedDialogs useReal(real);
+  QString asked;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QVERIFY(box);
+    asked = box->text();
+    if (press == "Escape") return QTest::keyClick(box, Qt::Key_Escape);
+    if (press == "close") return void(box->close());
+    for (QAbstractButton* b : box->buttons())
+      if (b->text() == press) b->click();
+  });
+  if (operation == "new") form->aNew->trigger();
+  if (operation == "exit") QCOMPARE(form->close(), proceeds);
+  QCOMPARE(asked, QString(kAskForSaving));
+
+  if (proceeds) {
+    QVERIFY(!frame);
+    QCOMPARE(form->isVisible(), operation != "exit");
+    return;
+  }
+  QVERIFY(form->isVisible());
+  QCOMPARE(form->TableFrame(), frame.data());
+  QVERIFY(frame->Modified());
+  QVERIFY(frame->Editor().NetworkName() == u"Geändert");
+}
+
+void MainFormTest::statusBarTellsWhatWasDone() {
+  const fs::path other = WriteProject("other.nip", u"Other");
+  auto form = StartWithProject();
+  QLabel* status = form->StatusPanel(1);
+  form->TableFrame()->Editor().SetNetworkName(u"Nord");
+
+  app_->files.answers = {Q(Data("nord.nip"))};
+  form->aSave->trigger();
+  QCOMPARE(status->text(), QString("„nord.nip“ gespeichert"));
+  form->aSave->trigger();  // named: no dialog, the same word
+  QCOMPARE(status->text(), QString("„nord.nip“ gespeichert"));
+
+  // What the bar said was about the project before.
+  app_->files.answers = {Q(other)};
+  form->aLoad->trigger();
+  QCOMPARE(form->Session().CurrentProject(), other);
+  QCOMPARE(status->text(), QString());
+  form->TableFrame()->StatusProc("Exportieren der NIT beendet");
+  form->aNew->trigger();
+  QCOMPARE(status->text(), QString());
+  form->TableFrame()->StatusProc("Exportieren der NIT beendet");
+  test::Click(form->TableFrame(), "sbClose");
+  QTRY_VERIFY(!form->TableFrame());
+  QCOMPARE(status->text(), QString());
+
+  // A failed save says nothing of having saved.
+  form->aNew->trigger();
+  app_->files.answers = {Q(app_->dir / "missing" / "x.nip")};
+  form->aSaveAs->trigger();
+  QCOMPARE(status->text(), QString());
+  QCOMPARE(app_->TakeBoxes().size(), 1);
+}
+
+void MainFormTest::titleShowsTheChangedMark() {
+  const fs::path other = WriteProject("other.nip", u"Other");
+  TMainForm form(app_->paths);
+  form.show();
+  QCOMPARE(ShownTitle(&form), QString("Zarem  Quillon"));  // no project
+
+  form.aNew->trigger();
+  QCOMPARE(ShownTitle(&form), QString("Unbenannt.nip – Zarem  Quillon"));
+  QLineEdit* name = test::Child<QLineEdit>(form.TableFrame(), "edtNetworkName");
+  test::TypeInto(name, "Nord");
+  QCOMPARE(ShownTitle(&form), QString("Unbenannt.nip* – Zarem  Quillon"));
+
+  app_->files.answers = {Q(Data("nord.nip"))};
+  form.aSave->trigger();
+  QCOMPARE(ShownTitle(&form), QString("nord.nip – Zarem  Quillon"));
+  test::TypeInto(name, "Süd");
+  QCOMPARE(ShownTitle(&form), QString("nord.nip* – Zarem  Quillon"));
+  // Back at the saved state (as an undo brings it): the mark goes with the next change signal.
+  form.TableFrame()->Editor().ResetModified();
+  emit form.TableFrame()->ProjectEdited();
+  QCOMPARE(ShownTitle(&form), QString("nord.nip – Zarem  Quillon"));
+
+  test::TypeInto(name, "West");
+  app_->dialogs.answers = {DialogAnswer::No};
+  app_->files.answers = {Q(other)};
+  form.aLoad->trigger();
+  QCOMPARE(ShownTitle(&form), QString("other.nip – Zarem  Quillon"));
+  test::Click(form.TableFrame(), "sbClose");
+  QTRY_VERIFY(!form.TableFrame());
+  QCOMPARE(ShownTitle(&form), QString("Zarem  Quillon"));
+  QVERIFY(!form.isWindowModified());
+}
+
 void MainFormTest::openErrors_data() {
   QTest::addColumn<QString>("damage");    // what is wrong with the chosen file
   QTest::addColumn<QString>("box");       // the error box contains it
   QTest::addColumn<bool>("keepsOpen");    // the open project stays; else an empty new one
   QTest::addColumn<bool>("namesFile");
 
-  QTest::newRow("no project") << "text" << kNoProject << true << false;
-  QTest::newRow("missing") << "missing" << kNoProject << true << false;
+  QTest::newRow("no project") << "text" << kNoProject << false << true;
+  QTest::newRow("missing") << "missing" << "kann nicht geöffnet werden" << false << true;
   QTest::newRow("version 4") << "version4" << "Falsches Dateiformat!\r\nVersion: 4  Benötigt: 3" << false << true;
   QTest::newRow("version 0") << "version0" << "Version: 0  Benötigt: 3" << false << true;
   QTest::newRow("truncated block") << "truncated" << "" << false << true;
@@ -515,12 +685,14 @@ void MainFormTest::openErrors() {
   app_->files.answers = {Q(file)};
   form->aLoad->trigger();
 
+  QCOMPARE(app_->dialogs.shown.size(), size_t(2));
+  QCOMPARE(app_->dialogs.shown[1].kind, DialogKind::ErrorCancel);  // as for every file that cannot be read
   QStringList boxes = app_->TakeBoxes();
   QCOMPARE(boxes.size(), 2);
   QCOMPARE(boxes[0], QString(kAskForSaving));
   QVERIFY2(boxes[1].contains(box), qPrintable(boxes[1]));
   QCOMPARE(boxes[1].contains(Q(file)), namesFile);
-  if (damage == "text" || damage == "missing") QCOMPARE(boxes[1], QString(kNoProject));
+  if (damage == "text") QCOMPARE(boxes[1], NoProjectBox(file));
 
   if (keepsOpen) {
     QCOMPARE(form->TableFrame(), frame.data());
@@ -647,6 +819,206 @@ void MainFormTest::dropOfAnythingElseChangesNothing() {
   QVERIFY(form->Session().Unnamed());
 }
 
+// ---------------------------------------------------------------- recent projects
+
+namespace {
+
+// The texts of the Datei menu's recent projects that show.
+QStringList RecentEntries(TMainForm& form) {
+  QStringList texts;
+  for (QAction* a : form.aRecent)
+    if (a->isVisible()) texts << a->text();
+  return texts;
+}
+
+}  // namespace
+
+void MainFormTest::recentProjects() {
+  for (const char* n : {"a.nip", "b.nip", "c.nip", "d.nip", "e.nip"}) WriteProject(n, u"R");
+  {
+    auto form = StartWithProject();
+    QVERIFY(!form->aRecentSeparator->isVisible());
+    QCOMPARE(RecentEntries(*form), QStringList());
+    for (const char* n : {"a.nip", "b.nip", "c.nip"}) {
+      app_->files.answers = {Q(Data(n))};
+      form->aLoad->trigger();
+    }
+    app_->files.answers = {Q(Data("saved.nip"))};
+    form->aSaveAs->trigger();  // saved counts as well
+    app_->files.answers = {Q(Data("d.nip"))};
+    form->aLoad->trigger();
+    app_->files.answers = {Q(Data("b.nip"))};
+    form->aLoad->trigger();  // again: moves to the top, no second entry
+    QCOMPARE(RecentEntries(*form), (QStringList{"&1 b.nip", "&2 d.nip", "&3 saved.nip", "&4 c.nip"}));
+    QVERIFY(form->aRecentSeparator->isVisible());
+    QCOMPARE(form->aRecent[1]->toolTip(), Q(Data("d.nip")));
+    QCOMPARE(QString::fromStdString(app_->Setting("SETTINGS", "RecentFile1")), Q(Data("b.nip")));
+    QCOMPARE(QString::fromStdString(app_->Setting("SETTINGS", "RecentFile4")), Q(Data("c.nip")));
+  }
+  // The next start offers them; a click opens one, after the save question.
+  auto form = std::make_unique<TMainForm>(app_->paths);
+  form->show();
+  QCOMPARE(RecentEntries(*form), (QStringList{"&1 b.nip", "&2 d.nip", "&3 saved.nip", "&4 c.nip"}));
+  form->TableFrame()->Editor().SetNetworkName(u"Changed");
+  app_->dialogs.Clear();
+  app_->files.asked.clear();
+  app_->dialogs.answers = {DialogAnswer::Cancel};
+  form->aRecent[1]->trigger();
+  QVERIFY(form->Session().Unnamed());  // Abbrechen: nothing opened, the list as it was
+  QCOMPARE(RecentEntries(*form).size(), 4);
+  app_->dialogs.answers = {DialogAnswer::No};
+  form->aRecent[1]->trigger();
+  QCOMPARE(form->Session().CurrentProject(), Data("d.nip"));
+  QCOMPARE(Questions(), 2);
+  QCOMPARE(RecentEntries(*form), (QStringList{"&1 d.nip", "&2 b.nip", "&3 saved.nip", "&4 c.nip"}));
+  QCOMPARE(app_->files.asked.size(), size_t(0));  // no open dialog
+}
+
+void MainFormTest::recentProjectThatIsGone() {
+  WriteProject("a.nip", u"A");
+  WriteProject("b.nip", u"B");
+  app_->WriteSettings("[SETTINGS]\nOpenNewOnStart=1\nRecentFile1=" + Data("a.nip").string() +
+                      "\nRecentFile2=" + Data("b.nip").string() + "\n");
+  TMainForm form(app_->paths);
+  form.show();
+  QCOMPARE(RecentEntries(form), (QStringList{"&1 a.nip", "&2 b.nip"}));
+  fs::remove(Data("a.nip"));
+  form.aRecent[0]->trigger();
+  const QStringList boxes = app_->TakeBoxes();
+  QCOMPARE(boxes.size(), 1);  // the usual error, naming the file
+  QVERIFY2(boxes[0].contains(Q(Data("a.nip"))) && boxes[0].contains("kann nicht geöffnet werden"),
+           qPrintable(boxes[0]));
+  QCOMPARE(RecentEntries(form), QStringList{"&1 b.nip"});
+  QCOMPARE(QString::fromStdString(app_->Setting("SETTINGS", "RecentFile1")), Q(Data("b.nip")));
+  QCOMPARE(QString::fromStdString(app_->Setting("SETTINGS", "RecentFile2")), QString());
+  QVERIFY(form.Session().Unnamed());
+}
+
+void MainFormTest::exitByKey() {
+  auto form = StartWithProject();
+  QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+  form->activateWindow();
+  QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
+  QTRY_VERIFY(!form->isVisible());
+}
+
+// ---------------------------------------------------------------- window size and place
+
+void MainFormTest::firstWindowSize_data() {
+  QTest::addColumn<QSize>("available");
+  QTest::addColumn<QSize>("designed");
+  QTest::addColumn<QSize>("size");
+
+  QTest::newRow("room enough") << QSize(1920, 1050) << QSize(630, 830) << QSize(630, 830);
+  QTest::newRow("1280x1024 at 2x") << QSize(640, 512) << QSize(630, 830) << QSize(630, 512);
+  QTest::newRow("narrow and low") << QSize(600, 400) << QSize(630, 830) << QSize(600, 400);
+  QTest::newRow("no screen known") << QSize() << QSize(630, 830) << QSize(630, 830);
+}
+
+void MainFormTest::firstWindowSize() {
+  QFETCH(QSize, available);
+  QFETCH(QSize, designed);
+  QFETCH(QSize, size);
+  QCOMPARE(FirstWindowSize(available, designed), size);
+}
+
+void MainFormTest::fittedGeometry_data() {
+  QTest::addColumn<QRect>("stored");
+  QTest::addColumn<QRect>("available");
+  QTest::addColumn<QRect>("fitted");
+
+  const QRect screen(0, 0, 1280, 1000);
+  QTest::newRow("on the screen") << QRect(100, 50, 700, 800) << screen << QRect(100, 50, 700, 800);
+  QTest::newRow("off the right and bottom") << QRect(900, 600, 700, 800) << screen << QRect(580, 200, 700, 800);
+  QTest::newRow("off the left and top") << QRect(-300, -20, 700, 800) << screen << QRect(0, 0, 700, 800);
+  QTest::newRow("larger than the screen") << QRect(10, 10, 2000, 1500) << screen << screen;
+  QTest::newRow("second screen gone") << QRect(3000, 100, 700, 800) << screen << QRect(580, 100, 700, 800);
+  QTest::newRow("screen with an offset") << QRect(0, 0, 700, 400) << QRect(1280, 24, 640, 488)
+                                         << QRect(1280, 24, 640, 400);
+}
+
+void MainFormTest::fittedGeometry() {
+  QFETCH(QRect, stored);
+  QFETCH(QRect, available);
+  QFETCH(QRect, fitted);
+  QCOMPARE(FittedGeometry(stored, available), fitted);
+}
+
+void MainFormTest::geometryIsKept() {
+  QRect place;
+  {
+    auto form = StartWithProject();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(app_->Setting("SETTINGS", "WindowGeometry"), std::string("<none>"));
+    form->move(40, 30);
+    form->resize(600, 500);
+    form->aFindings->trigger();  // hides the findings
+    place = QRect(form->pos(), form->size());
+    QVERIFY(form->close());
+  }
+  QCOMPARE(QString::fromStdString(app_->Setting("SETTINGS", "WindowGeometry")),
+           QString("%1,%2,%3,%4,0").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height()));
+  QCOMPARE(app_->Setting("SETTINGS", "ShowFindings"), std::string("0"));
+
+  auto form = std::make_unique<TMainForm>(app_->paths);  // the settings as the first window left them
+  form->show();
+  QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+  QCOMPARE(form->pos(), place.topLeft());
+  QCOMPARE(form->size(), place.size());
+  QVERIFY(form->dwFindings->isHidden());
+  QVERIFY(!form->aFindings->isChecked());
+
+  // A close the user cancels stores nothing.
+  app_->WriteSettings("[SETTINGS]\nOpenNewOnStart=1\n");
+  form->TableFrame()->Editor().SetNetworkName(u"Changed");
+  app_->dialogs.answers = {DialogAnswer::Cancel};
+  QVERIFY(!form->close());
+  QCOMPARE(app_->Setting("SETTINGS", "WindowGeometry"), std::string("<none>"));
+}
+
+void MainFormTest::newAndOpenKeepTheWindowSize() {
+  const fs::path other = WriteProject("other.nip", u"Other");
+  TMainForm form(app_->paths);
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  form.resize(700, 560);
+  const QSize size = form.size();
+  form.aNew->trigger();
+  QVERIFY(form.TableFrame());
+  QCOMPARE(form.size(), size);
+  app_->files.answers = {Q(other)};
+  form.aLoad->trigger();
+  QCOMPARE(form.Session().CurrentProject(), other);
+  QCOMPARE(form.size(), size);
+}
+
+// ---------------------------------------------------------------- manual
+
+void MainFormTest::manualFollowsTheLanguage() {
+  app_->UseShippedLanguages();
+  auto form = StartWithProject();
+  QVERIFY(!form->ManualWindow());
+  form->aManual->trigger();
+  QDialog* manual = form->ManualWindow();
+  QVERIFY(manual && manual->isVisible());
+  auto* text = test::Child<QTextBrowser>(manual, "tbManual");
+  QCOMPARE(manual->windowTitle(), QString("Quillon – Handbuch"));
+  QVERIFY2(text->toPlainText().contains("Abbrechen"), qPrintable(text->toPlainText().left(200)));
+  QVERIFY(text->toPlainText().contains("Strg+Q"));
+  QCOMPARE(test::Child<QPushButton>(manual, "btnClose")->text(), QString("&Schließen"));
+
+  TLangDispatcher::Instance().SwitchLanguage(2);
+  form->aManual->trigger();
+  QCOMPARE(form->ManualWindow(), manual);  // one window, now in English
+  QCOMPARE(manual->windowTitle(), QString("Quillon – Manual"));
+  QVERIFY(text->toPlainText().contains("Ctrl+Q"));
+  QVERIFY(!text->toPlainText().contains("Strg"));
+  QCOMPARE(test::Child<QPushButton>(manual, "btnClose")->text(), QString("&Close"));
+  test::Click(manual, "btnClose");
+  QTRY_VERIFY(!form->ManualWindow());
+  TLangDispatcher::Instance().SwitchLanguage(1);
+}
+
 // ---------------------------------------------------------------- language
 
 void MainFormTest::languageSwitch_data() {
@@ -662,7 +1034,7 @@ void MainFormTest::languageSwitch_data() {
   QTest::newRow("editor page") << "page" << "Allgemein" << "General";
   QTest::newRow("save question") << "question" << kAskForSaving << "Do you want to save the current NIT project?";
   QTest::newRow("save dialog") << "saveDialog" << "NIT-Projekt speichern" << "Save NIT project";
-  QTest::newRow("caption stays") << "caption" << "Zarem  Quillon" << "Zarem  Quillon";
+  QTest::newRow("caption") << "caption" << "Unbenannt.nip – Zarem  Quillon" << "Untitled.nip – Zarem  Quillon";
 }
 
 void MainFormTest::languageSwitch() {
@@ -676,7 +1048,7 @@ void MainFormTest::languageSwitch() {
     if (what == "status.hint") return form->StatusPanel(0)->toolTip();
     if (what == "aLoad.hint") return form->aLoad->toolTip();
     if (what == "page") return form->TableFrame()->PageControl1()->tabText(0);
-    if (what == "caption") return form->windowTitle();
+    if (what == "caption") return ShownTitle(form.get());
     if (what == "question") {
       form->TableFrame()->Editor().SetModified();
       app_->dialogs.Clear();

@@ -1,6 +1,8 @@
 // Not a check but the README's pictures: with QUILLON_SCREENSHOTS set to a folder, saves
 // each window of the desktop program there as PNG (scripts/screenshots runs it).
 #include <QAbstractItemView>
+#include <QLineEdit>
+#include <QPainter>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
@@ -13,6 +15,7 @@
 #include "editor/ui/findings_list.h"
 #include "editor/ui/table_edit_frame.h"
 #include "support/app_fixture.h"
+#include "support/gui_fixture.h"
 
 using namespace quillon;
 
@@ -25,6 +28,7 @@ class ScreenshotsTest : public QObject {
   void importAndFindings();
   void optionsDialog();
   void splashAndAbout();
+  void titleWithChangedMark();
 
  private:
   void Save(QWidget* w, const char* name);
@@ -113,6 +117,40 @@ void ScreenshotsTest::splashAndAbout() {
   QTest::qWait(5000);  // let the text scroll into the middle of the frame
   Save(about, "about");
   about->close();
+}
+
+// The offscreen platform draws no window frame: the title goes above the window as a bar,
+// its text the one the window manager gets, with the changed mark where "[*]" stands.
+void ScreenshotsTest::titleWithChangedMark() {
+  test::TAppFixture app;
+  TMainForm form(app.paths);
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  const auto sample = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "examples" / "cable.nip";
+  std::filesystem::create_directories(app.paths.DataFolder());
+  std::filesystem::copy_file(sample, app.paths.DataFolder() / "cable.nip");
+  app.files.answers = {QString::fromStdString((app.paths.DataFolder() / "cable.nip").string())};
+  form.aLoad->trigger();
+  QVERIFY(form.TableFrame());
+  test::TypeInto(test::Child<QLineEdit>(form.TableFrame(), "edtNetworkName"), "Zarem Netz Nord");
+  QVERIFY(form.isWindowModified());
+  QTest::qWait(50);
+
+  const QPixmap window = form.grab();
+  const int bar = 30;
+  QPixmap shot(window.width(), window.height() + bar);
+  QPainter painter(&shot);
+  painter.fillRect(0, 0, shot.width(), bar, form.palette().color(QPalette::Highlight));
+  QFont font = form.font();
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(form.palette().color(QPalette::HighlightedText));
+  painter.drawText(QRect(0, 0, shot.width(), bar), Qt::AlignCenter,
+                   form.windowTitle().replace("[*]", form.isWindowModified() ? "*" : ""));
+  painter.drawPixmap(0, bar, window);
+  painter.end();
+  const QString file = folder_ + "/title-modified.png";
+  QVERIFY2(shot.save(file), qPrintable(file));
 }
 
 QTEST_MAIN(ScreenshotsTest)

@@ -30,6 +30,9 @@ class SettingsTest : public QObject {
 
   void parseSettingInteger_data();
   void parseSettingInteger();
+  void windowGeometry_data();
+  void windowGeometry();
+  void recentFiles();
   void splashSettings_data();
   void splashSettings();
   void languageModule_data();
@@ -74,6 +77,58 @@ void SettingsTest::parseSettingInteger() {
   QFETCH(QString, text);
   QFETCH(int, value);
   QCOMPARE(ParseSettingInteger(text.toStdString(), -7), value);
+}
+
+void SettingsTest::windowGeometry_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("valid");
+  QTest::addColumn<QRect>("rect");
+  QTest::addColumn<bool>("maximized");
+
+  QTest::newRow("normal") << "10,20,640,480,0" << true << QRect(10, 20, 640, 480) << false;
+  QTest::newRow("maximized") << "0,0,630,800,1" << true << QRect(0, 0, 630, 800) << true;
+  QTest::newRow("negative place, blanks") << " -8, -30 ,700,500,0" << true << QRect(-8, -30, 700, 500) << false;
+  QTest::newRow("empty") << "" << false << QRect() << false;
+  QTest::newRow("four numbers") << "10,20,640,480" << false << QRect() << false;
+  QTest::newRow("six numbers") << "10,20,640,480,0,1" << false << QRect() << false;
+  QTest::newRow("zero width") << "10,20,0,480,0" << false << QRect() << false;
+  QTest::newRow("negative height") << "10,20,640,-480,0" << false << QRect() << false;
+  QTest::newRow("maximized 2") << "10,20,640,480,2" << false << QRect() << false;
+  QTest::newRow("word") << "10,20,wide,480,0" << false << QRect() << false;
+  QTest::newRow("far off") << "10,20,640,4800000,0" << false << QRect() << false;
+}
+
+void SettingsTest::windowGeometry() {
+  QFETCH(QString, text);
+  QFETCH(bool, valid);
+  QFETCH(QRect, rect);
+  QFETCH(bool, maximized);
+  app_->WriteSettings("[SETTINGS]\nWindowGeometry=" + text.toStdString() + "\n");
+  const std::optional<TWindowGeometry> g = LoadWindowGeometry(app_->paths);
+  QCOMPARE(g.has_value(), valid);
+  if (!valid) return;
+  QCOMPARE(QRect(g->X, g->Y, g->Width, g->Height), rect);
+  QCOMPARE(g->Maximized, maximized);
+  // Written back the same, then read again.
+  SaveWindowGeometry(app_->paths, *g);
+  QCOMPARE(LoadWindowGeometry(app_->paths), g);
+}
+
+void SettingsTest::recentFiles() {
+  using Files = std::vector<fs::path>;
+  QCOMPARE(LoadRecentFiles(app_->paths), Files());
+  Files files;
+  for (const char* name : {"/p/a.nip", "/p/b.nip", "/p/c.nip", "/p/b.nip", "/p/d.nip", "/p/e nip ä.nip"})
+    files = WithRecentFile(std::move(files), name);
+  const Files expected{"/p/e nip ä.nip", "/p/d.nip", "/p/b.nip", "/p/c.nip"};
+  QCOMPARE(files, expected);
+  SaveRecentFiles(app_->paths, files);
+  QCOMPARE(LoadRecentFiles(app_->paths), expected);
+  // Fewer files clear the keys of the rest; a gap or a double in the file is skipped.
+  SaveRecentFiles(app_->paths, {"/p/x.nip"});
+  QCOMPARE(LoadRecentFiles(app_->paths), Files{"/p/x.nip"});
+  app_->WriteSettings("[SETTINGS]\nRecentFile2=/p/b.nip\nRecentFile3=/p/b.nip\nRecentFile4=/p/a.nip\n");
+  QCOMPARE(LoadRecentFiles(app_->paths), (Files{"/p/b.nip", "/p/a.nip"}));
 }
 
 void SettingsTest::splashSettings_data() {

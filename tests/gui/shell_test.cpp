@@ -54,6 +54,7 @@ class ShellTest : public QObject {
   void startSplash_data();
   void startSplash();
   void aboutBox();
+  void aboutBoxInEnglish();
   void aboutBoxClicks_data();
   void aboutBoxClicks();
   void messageBoxes_data();
@@ -205,6 +206,23 @@ void ShellTest::aboutBox() {
   QTest::keyClick(about, Qt::Key_Escape);
   QVERIFY(watch && watch->isVisible());  // not at once
   QTRY_VERIFY_WITH_TIMEOUT(!watch || !watch->isVisible(), 4 * TZaremSplash_01::kCloseDelayMs);
+}
+
+// Every line of the About box follows the language, the program's description too.
+void ShellTest::aboutBoxInEnglish() {
+  app_->UseShippedLanguages();
+  TLangDispatcher::Instance().SetActiveIndex(2);
+  TZaremSplash_01 about(app_->paths, false);
+  const std::vector<QString> english = about.InfoLines();
+  const QStringList lines(english.begin(), english.end());
+  for (const QString& expected : {QString("File version:"), QString("Quillon NIT editor"),
+                                  QString("Editor for the DVB Network Information Table"), QString("Contact:")})
+    QVERIFY2(lines.contains(expected), qPrintable(lines.join(" | ")));
+  QVERIFY2(!lines.join(' ').contains("für"), qPrintable(lines.join(" | ")));
+  // And back.
+  TLangDispatcher::Instance().SetActiveIndex(1);
+  const std::vector<QString> german = about.InfoLines();
+  QVERIFY(std::count(german.begin(), german.end(), QString("Editor für die DVB Network Information Table")) == 1);
 }
 
 void ShellTest::aboutBoxClicks_data() {
