@@ -25,6 +25,8 @@
 #include "app/splash_form.h"
 #include "editor/finding_marks.h"
 #include "editor/ui/findings_list.h"
+#include "editor/ui/grid_view.h"
+#include "editor/ui/nit_edit_grids.h"
 #include "editor/ui/table_edit_frame.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
@@ -45,6 +47,7 @@ constexpr char kCaption[] = "Zarem  Quillon";
 
 constexpr TCaptionRow kCaptions[] = {
     {"miFile", "Caption", "&Datei"},
+    {"miEdit", "Caption", "&Bearbeiten"},
     {"miView", "Caption", "&Ansicht"},
     {"miExtras", "Caption", "&Extras"},
     {"miHelp", "Caption", "&Hilfe"},
@@ -60,6 +63,18 @@ constexpr TCaptionRow kCaptions[] = {
     {"aSaveAs", "Hint", "NIT-Projekt speichern unter..."},
     {"aExit", "Caption", "&Beenden"},
     {"aExit", "Hint", "Programm beenden"},
+    {"aUndo", "Caption", "&Rückgängig"},
+    {"aUndo", "Hint", "Die letzte Änderung des Projekts zurücknehmen"},
+    {"aRedo", "Caption", "&Wiederherstellen"},
+    {"aRedo", "Hint", "Die zurückgenommene Änderung wiederherstellen"},
+    {"aCut", "Caption", "&Ausschneiden"},
+    {"aCut", "Hint", "Die markierten Zeilen in die Zwischenablage verschieben"},
+    {"aCopy", "Caption", "&Kopieren"},
+    {"aCopy", "Hint", "Die markierten Zeilen in die Zwischenablage kopieren"},
+    {"aPaste", "Caption", "&Einfügen"},
+    {"aPaste", "Hint", "Zeilen aus der Zwischenablage als neue Zeilen einfügen"},
+    {"aDelete", "Caption", "&Löschen"},
+    {"aDelete", "Hint", "Die markierten Zeilen löschen"},
     {"aFindings", "Caption", "&Befunde"},
     {"aFindings", "Hint", "Liste der Befunde der Projektprüfung zeigen oder verbergen"},
     {"aSettings", "Caption", "&Optionen..."},
@@ -174,6 +189,18 @@ void TMainForm::BuildActions() {
   aSave = MakeAction(this, "aSave", "document-save", QStyle::SP_DialogSaveButton);
   aSaveAs = MakeAction(this, "aSaveAs", nullptr, QStyle::SP_CustomBase);
   aExit = MakeAction(this, "aExit", "application-exit", QStyle::SP_DialogCloseButton);
+  aUndo = MakeAction(this, "aUndo", "edit-undo", QStyle::SP_ArrowBack);
+  aRedo = MakeAction(this, "aRedo", "edit-redo", QStyle::SP_ArrowForward);
+  aCut = MakeAction(this, "aCut", "edit-cut", QStyle::SP_CustomBase);
+  aCopy = MakeAction(this, "aCopy", "edit-copy", QStyle::SP_CustomBase);
+  aPaste = MakeAction(this, "aPaste", "edit-paste", QStyle::SP_CustomBase);
+  aDelete = MakeAction(this, "aDelete", "edit-delete", QStyle::SP_CustomBase);
+  aUndo->setShortcut(QKeySequence::Undo);
+  aRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  aCut->setShortcut(QKeySequence::Cut);
+  aCopy->setShortcut(QKeySequence::Copy);
+  aPaste->setShortcut(QKeySequence::Paste);
+  aDelete->setShortcut(QKeySequence::Delete);
   aFindings = MakeAction(this, "aFindings", nullptr, QStyle::SP_CustomBase);
   aFindings->setCheckable(true);
   aFindings->setChecked(true);
@@ -200,6 +227,34 @@ void TMainForm::BuildActions() {
   connect(aSettings, &QAction::triggered, this, &TMainForm::aSettingsExecute);
   connect(aInfo, &QAction::triggered, this, &TMainForm::aInfoExecute);
   connect(aManual, &QAction::triggered, this, &TMainForm::aManualExecute);
+  connect(aUndo, &QAction::triggered, this, [this] {
+    if (FTableFrame) FTableFrame->Undo();
+    UpdateEditActions();
+  });
+  connect(aRedo, &QAction::triggered, this, [this] {
+    if (FTableFrame) FTableFrame->Redo();
+    UpdateEditActions();
+  });
+  connect(aCut, &QAction::triggered, this, [this] { GridCommand(&TNitEditGrids::Cut); });
+  connect(aCopy, &QAction::triggered, this, [this] { GridCommand(&TNitEditGrids::Copy); });
+  connect(aPaste, &QAction::triggered, this, [this] { GridCommand(&TNitEditGrids::Paste); });
+  connect(aDelete, &QAction::triggered, this, [this] { GridCommand(&TNitEditGrids::DeleteSelected); });
+}
+
+void TMainForm::GridCommand(void (TNitEditGrids::*command)()) {
+  // Only on the rows the user sees: a Delete on the first page must not remove rows.
+  if (!FTableFrame || !FTableFrame->Grids().ActiveGrid()->isVisible()) return;
+  (FTableFrame->Grids().*command)();
+  UpdateEditActions();
+}
+
+void TMainForm::UpdateEditActions() {
+  const bool editor = !FTableFrame.isNull();
+  aUndo->setEnabled(editor && FTableFrame->CanUndo());
+  aRedo->setEnabled(editor && FTableFrame->CanRedo());
+  // The row commands stay on while there is a project: what they work on is decided
+  // when they run, and a shortcut of a disabled command would do nothing at all.
+  for (QAction* a : {aCut, aCopy, aPaste, aDelete}) a->setEnabled(editor);
 }
 
 void TMainForm::BuildMenusAndToolBar() {
@@ -210,6 +265,19 @@ void TMainForm::BuildMenusAndToolBar() {
   for (QAction* recent : aRecent) miFile->addAction(recent);
   miFile->addSeparator();
   miFile->addAction(aExit);
+  miEdit = menuBar()->addMenu(QString());
+  miEdit->setObjectName("miEdit");
+  miEdit->addActions({aUndo, aRedo});
+  miEdit->addSeparator();
+  miEdit->addActions({aCut, aCopy, aPaste, aDelete});
+  connect(miEdit, &QMenu::aboutToShow, this, [this] {
+    UpdateEditActions();
+    if (FTableFrame) {
+      const bool rows = FTableFrame->Grids().ActiveGrid()->isVisible() && FTableFrame->Grids().CanCopy();
+      for (QAction* a : {aCut, aCopy, aDelete}) a->setEnabled(rows);
+    }
+  });
+  connect(miEdit, &QMenu::aboutToHide, this, [this] { UpdateEditActions(); });
   miView = menuBar()->addMenu(QString());
   miView->setObjectName("miView");
   miView->addAction(aFindings);
@@ -503,6 +571,7 @@ bool TMainForm::CreateEditor() {
     frame->StatusProc = [this](const QString& msg) { SetStatusText(msg); };
     connect(frame, &TTableEditFrame::FindingsChanged, this, &TMainForm::ShowFindings);
     connect(frame, &TTableEditFrame::ProjectEdited, this, &TMainForm::UpdateTitle);
+    connect(frame, &TTableEditFrame::ProjectEdited, this, &TMainForm::UpdateEditActions);
     frame->show();
     FTableFrame = frame;
     ShowFindings();
@@ -569,6 +638,7 @@ void TMainForm::ProjectChanged() {
   aSave->setEnabled(session_.HasEditor());
   aSaveAs->setEnabled(session_.HasEditor());
   UpdateTitle();
+  UpdateEditActions();
 }
 
 void TMainForm::SetStatus(const std::string& text) { SetStatusText(QString::fromStdString(text)); }

@@ -25,6 +25,7 @@ QSize FirstWindowSize(QSize available, QSize designed);
 QRect FittedGeometry(QRect stored, QRect available);
 
 class TFindingsList;
+class TNitEditGrids;
 class TTableEditFrame;
 struct TFileDialogOptions;
 
@@ -45,6 +46,13 @@ class TMainForm : public QMainWindow, private IProjectHost {
   QAction* aSave;
   QAction* aSaveAs;
   QAction* aExit;
+  // Bearbeiten: undo and redo of the project, and the rows of the NIT-Editor page.
+  QAction* aUndo;
+  QAction* aRedo;
+  QAction* aCut;
+  QAction* aCopy;
+  QAction* aPaste;
+  QAction* aDelete;
   QAction* aFindings;  // shows or hides the findings
   QAction* aSettings;
   QAction* aManual;  // the manual of the active language
@@ -53,6 +61,7 @@ class TMainForm : public QMainWindow, private IProjectHost {
   QAction* aRecent[kRecentFileCount];
   QAction* aRecentSeparator;
   QMenu* miFile;
+  QMenu* miEdit;
   QMenu* miView;
   QMenu* miExtras;
   QMenu* miHelp;
@@ -106,6 +115,11 @@ class TMainForm : public QMainWindow, private IProjectHost {
   void SaveWindowPlace();
   // The title: the project's name with the changed mark, then the program.
   void UpdateTitle();
+  // Which of Bearbeiten's commands have something to work on.
+  void UpdateEditActions();
+  // The grid work of Bearbeiten, on the grid that last had the focus while the
+  // NIT-Editor page is shown.
+  void GridCommand(void (TNitEditGrids::*command)());
   void UpdateRecentMenu();
   void LoadSettings();
   void SaveSettings();

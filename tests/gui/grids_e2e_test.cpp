@@ -200,7 +200,7 @@ void GridsEndToEndTest::cableProjectThroughTheGrids() {
   const fs::path exported = data / "gui.nit";
   app.files.answers = {Q(exported)};
   Click(frame, "btnExportNIT");
-  QCOMPARE(form.StatusPanel(1)->text(), QString("Exportieren der NIT beendet"));
+  QCOMPARE(form.StatusPanel(1)->text(), "Exportieren der NIT beendet: „" + Q(exported) + "“");
   const QByteArray gui = FileBytes(exported);
   QVERIFY(!gui.isEmpty());
   QCOMPARE(gui.size() % 188, 0);

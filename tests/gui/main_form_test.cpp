@@ -318,7 +318,7 @@ QStringList Names(const QList<QAction*>& actions) {
 void MainFormTest::menusToolBarAndStatusBar() {
   auto form = StartWithProject();
   QCOMPARE(ShownTitle(form.get()), QString("Unbenannt.nip – Zarem  Quillon"));
-  QCOMPARE(Names(form->menuBar()->actions()), (QStringList{"miFile", "miView", "miExtras", "miHelp"}));
+  QCOMPARE(Names(form->menuBar()->actions()), (QStringList{"miFile", "miEdit", "miView", "miExtras", "miHelp"}));
   QCOMPARE(form->miFile->title(), QString("&Datei"));
   QCOMPARE(form->miView->title(), QString("&Ansicht"));
   QCOMPARE(form->miExtras->title(), QString("&Extras"));

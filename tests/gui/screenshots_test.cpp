@@ -2,6 +2,8 @@
 // each window of the desktop program there as PNG (scripts/screenshots runs it).
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QTabWidget>
 #include <QTest>
@@ -29,6 +31,7 @@ class ScreenshotsTest : public QObject {
   void optionsDialog();
   void splashAndAbout();
   void titleWithChangedMark();
+  void editMenu();
 
  private:
   void Save(QWidget* w, const char* name);
@@ -150,6 +153,37 @@ void ScreenshotsTest::titleWithChangedMark() {
   painter.drawPixmap(0, bar, window);
   painter.end();
   const QString file = folder_ + "/title-modified.png";
+  QVERIFY2(shot.save(file), qPrintable(file));
+}
+
+// The Bearbeiten menu open over the NIT-Editor page of the cable sample, after an edit.
+void ScreenshotsTest::editMenu() {
+  test::TAppFixture app;
+  TMainForm form(app.paths);
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  const auto sample = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "examples" / "cable.nip";
+  std::filesystem::create_directories(app.paths.DataFolder());
+  std::filesystem::copy_file(sample, app.paths.DataFolder() / "cable.nip");
+  app.files.answers = {QString::fromStdString((app.paths.DataFolder() / "cable.nip").string())};
+  form.aLoad->trigger();
+  QVERIFY(form.TableFrame());
+  form.TableFrame()->PageControl1()->setCurrentIndex(1);
+  test::Click(form.TableFrame(), "sbAddCDDEntry");
+  QCoreApplication::processEvents();
+
+  auto* menu = form.findChild<QMenu*>("miEdit");
+  QAction* entry = form.menuBar()->actions().at(1);
+  const QPoint at = form.menuBar()->mapTo(&form, form.menuBar()->actionGeometry(entry).bottomLeft());
+  menu->popup(form.mapToGlobal(at));
+  QTest::qWait(100);
+  // The menu is a window of its own: drawn onto the main window where it opened.
+  QPixmap shot = form.grab();
+  QPainter painter(&shot);
+  painter.drawPixmap(at, menu->grab());
+  painter.end();
+  menu->close();
+  const QString file = folder_ + "/edit-menu.png";
   QVERIFY2(shot.save(file), qPrintable(file));
 }
 
