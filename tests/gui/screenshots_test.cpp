@@ -38,6 +38,21 @@ class ScreenshotsTest : public QObject {
   QString folder_;
 };
 
+namespace {
+
+// The cable sample of examples/ in a shown window, opened from "Data" as a user opens it.
+void OpenCableSample(test::TAppFixture& app, TMainForm& form) {
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  const auto sample = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "examples" / "cable.nip";
+  std::filesystem::create_directories(app.paths.DataFolder());
+  std::filesystem::copy_file(sample, app.paths.DataFolder() / "cable.nip");
+  app.files.answers = {QString::fromStdString((app.paths.DataFolder() / "cable.nip").string())};
+  form.aLoad->trigger();
+}
+
+}  // namespace
+
 void ScreenshotsTest::initTestCase() {
   folder_ = qEnvironmentVariable("QUILLON_SCREENSHOTS");
   if (folder_.isEmpty()) QSKIP("QUILLON_SCREENSHOTS names no folder");
@@ -52,14 +67,7 @@ void ScreenshotsTest::Save(QWidget* w, const char* name) {
 void ScreenshotsTest::mainWindowPages() {
   test::TAppFixture app;
   TMainForm form(app.paths);
-  form.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&form));
-  // The cable sample of examples/, opened from "Data" as a user opens it.
-  const auto sample = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "examples" / "cable.nip";
-  std::filesystem::create_directories(app.paths.DataFolder());
-  std::filesystem::copy_file(sample, app.paths.DataFolder() / "cable.nip");
-  app.files.answers = {QString::fromStdString((app.paths.DataFolder() / "cable.nip").string())};
-  form.aLoad->trigger();
+  OpenCableSample(app, form);
   QVERIFY(form.TableFrame());
   const char* const pages[] = {"main-general", "main-editor", "main-preview"};
   for (int i = 0; i < 3; ++i) {
@@ -127,13 +135,7 @@ void ScreenshotsTest::splashAndAbout() {
 void ScreenshotsTest::titleWithChangedMark() {
   test::TAppFixture app;
   TMainForm form(app.paths);
-  form.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&form));
-  const auto sample = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "examples" / "cable.nip";
-  std::filesystem::create_directories(app.paths.DataFolder());
-  std::filesystem::copy_file(sample, app.paths.DataFolder() / "cable.nip");
-  app.files.answers = {QString::fromStdString((app.paths.DataFolder() / "cable.nip").string())};
-  form.aLoad->trigger();
+  OpenCableSample(app, form);
   QVERIFY(form.TableFrame());
   test::TypeInto(test::Child<QLineEdit>(form.TableFrame(), "edtNetworkName"), "Zarem Netz Nord");
   QVERIFY(form.isWindowModified());
@@ -160,13 +162,7 @@ void ScreenshotsTest::titleWithChangedMark() {
 void ScreenshotsTest::editMenu() {
   test::TAppFixture app;
   TMainForm form(app.paths);
-  form.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&form));
-  const auto sample = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "examples" / "cable.nip";
-  std::filesystem::create_directories(app.paths.DataFolder());
-  std::filesystem::copy_file(sample, app.paths.DataFolder() / "cable.nip");
-  app.files.answers = {QString::fromStdString((app.paths.DataFolder() / "cable.nip").string())};
-  form.aLoad->trigger();
+  OpenCableSample(app, form);
   QVERIFY(form.TableFrame());
   form.TableFrame()->PageControl1()->setCurrentIndex(1);
   test::Click(form.TableFrame(), "sbAddCDDEntry");
